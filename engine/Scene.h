@@ -1,0 +1,99 @@
+// The scene: the object tree, the clock, the routines, pointer input and the deferred
+// destroys. One scene is current at a time (Scene::Current()); the game's registries and
+// singletons are reset when a scene is torn down.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Routines.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    static constexpr float FIXED_STEP = 0.02f;
+
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* Current();
+
+    SceneObject* Root() const { return root_.get(); }
+    // A new object under parent (the root when absent).
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // First object of that name in the tree, depth first.
+    SceneObject* Find(std::string_view name) const;
+
+    // Destroying is deferred to the end of the frame; the object (or component) is no
+    // longer live at once and its routines stop at once.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+
+    // One frame of dt seconds: fixed steps due, input, Start, Update, routines, destroys.
+    void Step(float dt);
+    // The application quits: every live component hears OnApplicationQuit.
+    void NotifyQuit();
+    // Tear-down hooks: the game's static registries register a reset here.
+    static void OnTearDown(std::function<void()> reset);
+
+    // Clock.
+    double Now() const { return now_; }
+    float DeltaTime() const { return inFixed_ ? FIXED_STEP : deltaTime_; }
+    std::uint64_t FrameCount() const { return frame_; }
+    std::uint64_t FixedCount() const { return fixed_; }
+
+    Routines& GetRoutines() { return routines_; }
+    Input& GetInput() { return input_; }
+
+    // Something visible changed since the last draw.
+    void MarkDirty() { dirty_ = true; }
+    bool IsDirty() const { return dirty_; }
+    void ClearDirty() { dirty_ = false; }
+
+    // Hooks for the layers above: a fixed-step hook (physics) and a per-frame hook.
+    void AddFixedHook(std::function<void(float)> hook) { fixedHooks_.push_back(std::move(hook)); }
+
+private:
+    friend class SceneObject;
+    void RegisterComponent(Component* c);
+    void FlushDestroys();
+    void CollectLive(SceneObject* o, std::vector<Component*>& out);
+    void DispatchInput();
+
+    std::unique_ptr<SceneObject> root_;
+    Routines routines_;
+    Input input_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::function<void(float)>> fixedHooks_;
+    double now_ = 0;
+    double fixedTime_ = 0;
+    float deltaTime_ = 0;
+    std::uint64_t frame_ = 0;
+    std::uint64_t fixed_ = 0;
+    bool inFixed_ = false;
+    bool dirty_ = true;
+};
+
+// The frame time as routines and components read it.
+struct Time {
+    static float DeltaTime() { return Scene::Current()->DeltaTime(); }
+    static double Now() { return Scene::Current()->Now(); }
+    static constexpr float FixedDeltaTime() { return Scene::FIXED_STEP; }
+};
+
+// Start a routine on a component (shorthand used everywhere in the game).
+inline RoutineHandle StartRoutine(Component* owner, Routine routine) {
+    return Scene::Current()->GetRoutines().Start(owner, std::move(routine));
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+list(APPEND QUENLOW_SOURCES
+  engine/Component.cpp
+  engine/Log.cpp
+  engine/Routines.cpp
+  engine/Scene.cpp
+  engine/SceneObject.cpp
+)

@@ -5,3 +5,8 @@ list(APPEND QUENLOW_SOURCES
   engine/Scene.cpp
   engine/SceneObject.cpp
 )
+list(APPEND QUENLOW_SOURCES
+  engine/Font.cpp
+  engine/Graphics.cpp
+)
+list(APPEND QUENLOW_SOURCES engine/Picture.cpp)

@@ -10,3 +10,4 @@ list(APPEND QUENLOW_SOURCES
   engine/Graphics.cpp
 )
 list(APPEND QUENLOW_SOURCES engine/Picture.cpp)
+list(APPEND QUENLOW_SOURCES engine/Random.cpp)

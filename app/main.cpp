@@ -1,1 +1,61 @@
-int main() { return 0; }
+// quenlow: the game in a window, or headless under a script.
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/Driver.h"
+#include "engine/Application.h"
+#include "scene/GameScene.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<CommandLine> line = CommandLine::Parse({argv + 1, argv + argc}, error);
+    if (!line) {
+        std::cerr << "quenlow: " << error << "\n";
+        return 2;
+    }
+    if (line->help) {
+        std::cout << CommandLine::Help();
+        return 0;
+    }
+    std::unique_ptr<std::istream> fileScript;
+    std::istream* script = nullptr;
+    if (line->script == "-") {
+        script = &std::cin;
+    } else if (!line->script.empty()) {
+        fileScript = std::make_unique<std::ifstream>(line->script);
+        if (!*fileScript) {
+            std::cerr << "quenlow: cannot open script \"" << line->script << "\"\n";
+            return 2;
+        }
+        script = fileScript.get();
+    }
+
+    engine::AppOptions options;
+    options.headless = line->headless;
+    options.dataDir = line->dataDir;
+    options.logFile = line->logFile;
+    options.windowWidth = line->windowWidth;
+    options.windowHeight = line->windowHeight;
+    engine::Application app(options);
+    if (!app.Init()) return 1;
+    BuildGameScene(app);
+
+    Driver driver(app);
+    RegisterBasicCommands(driver);
+    RegisterTableCommands(driver);
+    RegisterInputCommands(driver);
+    driver.Frames(1);  // the scene starts: every Start runs before the first command
+
+    int result = 0;
+    if (script) {
+        result = driver.Run(*script);
+        if (result != 0 || line->headless || driver.QuitRequested()) return result;
+    } else if (line->headless) {
+        std::cerr << "quenlow: --headless needs --script (there is nothing to show)\n";
+        return 2;
+    }
+    app.Run();
+    return result;
+}

@@ -34,6 +34,10 @@ public:
     void SetSprite(SpritePtr sprite);
     // Keep the picture's proportions inside the rectangle.
     bool preserveAspect = false;
+    // Drawn larger than the rectangle by drawGrow (table units, total) and moved by
+    // drawOffset: a card's soft shadow is drawn this way from the card's own rectangle.
+    Vec2 drawGrow{0, 0};
+    Vec2 drawOffset{0, 0};
     void Draw(DrawList& out) const override;
 
 private:
@@ -59,6 +63,15 @@ private:
     float fontSize_ = 40;  // table units
     bool bold_ = false;
     Align align_ = Align::Center;
+    // The lines rasterised at the size they are shown at, made again only when the text,
+    // that pixel size or the weight change (drawing runs every visible frame).
+    struct Rendered {
+        std::string text;
+        int pixelSize = 0;
+        bool bold = false;
+        PicturePtr picture;
+    };
+    mutable Rendered rendered_;
 };
 
 // A press-and-release on the same button clicks it. The button darkens its object's Image
@@ -74,6 +87,11 @@ public:
 
 private:
     bool held_ = false;
+    // The Image's colour before the press darkened it, and the darkened one: the release
+    // puts the colour back only if nobody else changed it meanwhile (a fade).
+    Color restoreColor_;
+    Color pressedColor_;
+    bool darkened_ = false;
 };
 
 // A horizontal slider: the fill and handle are child objects named "Fill" and "Handle".

@@ -216,6 +216,12 @@ bool Routines::HasFrameOrFixedWaiters() const {
     return false;
 }
 
+bool Routines::HasFixedWaiters() const {
+    for (auto& [id, e] : entries_)
+        if (e.wait == Routine::Wait::Fixed) return true;
+    return false;
+}
+
 double Routines::NextWakeTime() const {
     double best = -1;
     for (auto& [id, e] : entries_)

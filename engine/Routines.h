@@ -34,6 +34,9 @@ public:
 
     // For the idle main loop: something waits on fixed steps or on the very next frame.
     bool HasFrameOrFixedWaiters() const;
+    // Only the fixed-step waiters: simulation that must run at its own rate. Frame waiters
+    // are left out on purpose, as a clock polling every frame would keep the loop busy.
+    bool HasFixedWaiters() const;
     // Earliest time a WaitSeconds routine wants to wake, or a negative value.
     double NextWakeTime() const;
 

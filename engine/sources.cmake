@@ -11,3 +11,4 @@ list(APPEND QUENLOW_SOURCES
 )
 list(APPEND QUENLOW_SOURCES engine/Picture.cpp)
 list(APPEND QUENLOW_SOURCES engine/Random.cpp)
+list(APPEND QUENLOW_SOURCES engine/ParticleSystem.cpp)

@@ -1,0 +1,73 @@
+// The automation driver: one command per line, executed in order, each acting through the
+// same paths a player's touch or a button takes. Tests, benchmarks and demos use it.
+// Commands register themselves by subject (DriverCommands*.cpp); a command that cannot be
+// carried out throws DriverError, reported as "line N: <what is wrong>".
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Json.h"
+
+class DriverError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Driver {
+public:
+    using Args = std::vector<std::string>;
+    using Handler = std::function<void(Driver&, const Args&)>;
+    // Adds members to the dump (each subject contributes its own).
+    using DumpPart = std::function<void(engine::Json&)>;
+
+    explicit Driver(engine::Application& app);
+
+    void Register(const std::string& name, const std::string& usage, Handler handler);
+    void AddDumpPart(DumpPart part) { dumpParts_.push_back(std::move(part)); }
+
+    // Runs every line; returns 0, or 1 after printing the first error to stderr.
+    int Run(std::istream& script);
+    // One line (no line number handling); throws DriverError.
+    void Execute(const std::string& line);
+
+    engine::Application& App() { return app_; }
+    engine::Scene& GetScene() { return app_.GetScene(); }
+    // Frames of the virtual clock, drawn when a window exists.
+    void Frames(int count);
+    void WaitSeconds(float seconds);
+    engine::Json Dump() const;
+    bool QuitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+    std::string Usage() const;
+
+    // Taps and presses through the input path: press at a screen point, a frame, release.
+    void PressAt(engine::Vec2 screen);
+
+    static constexpr float FRAME_TIME = 1.f / 60;
+
+private:
+    struct Command {
+        std::string usage;
+        Handler handler;
+    };
+    engine::Application& app_;
+    std::map<std::string, Command> commands_;
+    std::vector<DumpPart> dumpParts_;
+    bool quit_ = false;
+};
+
+// Each subject's commands (defined beside their subject's dump members).
+void RegisterBasicCommands(Driver& driver);
+void RegisterTableCommands(Driver& driver);
+void RegisterInputCommands(Driver& driver);
+
+// Parsing helpers shared by the command files.
+int ParseInt(const std::string& text, const std::string& what);
+float ParseFloat(const std::string& text, const std::string& what);
+bool ParseOnOff(const std::string& text);

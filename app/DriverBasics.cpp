@@ -1,0 +1,73 @@
+// The driver's commands that every build has: time, keys, buttons, pictures and quitting.
+#include <fstream>
+#include <iostream>
+
+#include "app/Driver.h"
+#include "engine/Graphics.h"
+#include "engine/Scene.h"
+
+namespace {
+
+void Expect(const Driver::Args& args, std::size_t min, std::size_t max, const char* usage) {
+    if (args.size() < min || args.size() > max) throw DriverError(std::string("usage: ") + usage);
+}
+
+engine::Button* FindButton(engine::SceneObject* root, const std::string& name) {
+    if (!root->IsAlive() || !root->ActiveInHierarchy()) return nullptr;
+    if (root->Name() == name)
+        if (auto* button = root->GetComponent<engine::Button>()) return button;
+    for (engine::SceneObject* child : root->Children())
+        if (engine::Button* found = FindButton(child, name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+void RegisterBasicCommands(Driver& driver) {
+    driver.Register("wait", "wait SECONDS", [](Driver& d, const Driver::Args& a) {
+        Expect(a, 1, 1, "wait SECONDS");
+        float seconds = ParseFloat(a[0], "SECONDS");
+        if (seconds < 0) throw DriverError("SECONDS must not be negative");
+        d.WaitSeconds(seconds);
+    });
+    driver.Register("frames", "frames N", [](Driver& d, const Driver::Args& a) {
+        Expect(a, 1, 1, "frames N");
+        int n = ParseInt(a[0], "N");
+        if (n < 0) throw DriverError("N must not be negative");
+        d.Frames(n);
+    });
+    driver.Register("key", "key back", [](Driver& d, const Driver::Args& a) {
+        Expect(a, 1, 1, "key back");
+        if (a[0] != "back") throw DriverError("unknown key \"" + a[0] + "\" (known: back)");
+        d.GetScene().GetInput().PushBack();
+        d.Frames(1);
+    });
+    driver.Register("press", "press BUTTON", [](Driver& d, const Driver::Args& a) {
+        Expect(a, 1, 1, "press BUTTON");
+        engine::Button* button = FindButton(d.GetScene().Root(), a[0]);
+        engine::Canvas* canvas = engine::Canvas::Main();
+        if (!button || !canvas) throw DriverError("no active button named \"" + a[0] + "\"");
+        engine::Vec3 world = button->Object()->WorldPosition();
+        d.PressAt(canvas->WorldToScreen({world.x, world.y}));
+    });
+    driver.Register("screenshot", "screenshot FILE", [](Driver& d, const Driver::Args& a) {
+        Expect(a, 1, 1, "screenshot FILE");
+        if (!d.App().Screenshot(a[0])) throw DriverError("cannot write screenshot \"" + a[0] + "\"");
+    });
+    driver.Register("dump", "dump [FILE]", [](Driver& d, const Driver::Args& a) {
+        Expect(a, 0, 1, "dump [FILE]");
+        std::string text = d.Dump().dump(2);
+        if (a.empty()) {
+            std::cout << text << std::endl;
+            return;
+        }
+        std::ofstream out(a[0]);
+        if (!(out << text << "\n")) throw DriverError("cannot write \"" + a[0] + "\"");
+    });
+    driver.Register("quit", "quit", [](Driver& d, const Driver::Args& a) {
+        Expect(a, 0, 0, "quit");
+        d.GetScene().NotifyQuit();
+        d.App().Quit();
+        d.RequestQuit();
+    });
+}

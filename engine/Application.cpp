@@ -1,0 +1,422 @@
+#include "engine/Application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/Draw.h"
+#include "engine/Files.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+namespace {
+
+Application* g_instance = nullptr;
+
+// A frame after a long stall (a dragged window, a suspended laptop) counts as this much,
+// so that nothing jumps across the table.
+constexpr double MAX_FRAME_TIME = 0.25;
+// Busy frames run at the display's rate; without vsync the loop sleeps to this budget.
+constexpr double FRAME_BUDGET = 1.0 / 60;
+// Idle frames: at most this long between two frames while nothing moves. A routine
+// polling every frame (a clock, a download) sees at least four frames a second.
+constexpr double IDLE_WAIT = 0.25;
+
+double Seconds(Uint64 from, Uint64 to) { return double(to - from) / double(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
+
+struct Application::Platform {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    // Screenshots draw with the software renderer into a surface: no display needed, and
+    // the same pixels whatever the window's renderer is.
+    SDL_Surface* shotSurface = nullptr;
+    SDL_Renderer* shotSdl = nullptr;
+    std::unique_ptr<Renderer> shotRenderer;
+    DrawList list;
+    bool videoStarted = false;
+    bool logOpened = false;
+    // The canvas last given the screen size, and that size.
+    Ref<Canvas> syncedCanvas;
+    int syncedWidth = 0, syncedHeight = 0;
+    Vec2 syncedReference;
+    // Pointer sources: the left mouse button, or the first finger of a touch.
+    bool mouseDown = false;
+    std::vector<SDL_FingerID> fingers;
+    bool fingerIsPointer = false;
+    SDL_FingerID pointerFinger = 0;
+
+    ~Platform() {
+        shotRenderer.reset();
+        if (shotSdl) SDL_DestroyRenderer(shotSdl);
+        if (shotSurface) SDL_FreeSurface(shotSurface);
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    bool OpenWindow(const AppOptions& options);
+    void SyncCanvas(Application& app);
+    void FillList(Application& app);
+    bool EnsureShotTarget(int width, int height);
+    void HandleEvent(Application& app, const SDL_Event& e, bool takeInput);
+    Vec2 WindowToPixels(float x, float y) const;
+    void Fingers(Application& app, const SDL_TouchFingerEvent& f, Uint32 type);
+};
+
+bool Application::Platform::OpenWindow(const AppOptions& options) {
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                              options.windowWidth, options.windowHeight,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl) {
+        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdl) {
+        Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
+    renderer = std::make_unique<Renderer>(sdl);
+    return true;
+}
+
+// The canvas follows the drawable size: on start, on every resize, and when the scene
+// gets a new canvas. Only a change touches it, since a resize redraws everything.
+void Application::Platform::SyncCanvas(Application& app) {
+    Canvas* canvas = Canvas::Main();
+    if (!canvas) return;
+    int w = app.PixelWidth(), h = app.PixelHeight();
+    if (syncedCanvas == canvas && syncedWidth == w && syncedHeight == h &&
+        syncedReference == canvas->referenceResolution)
+        return;
+    canvas->SetScreenSize(w, h);
+    syncedCanvas = Ref<Canvas>(canvas);
+    syncedWidth = w, syncedHeight = h;
+    syncedReference = canvas->referenceResolution;
+}
+
+void Application::Platform::FillList(Application& app) {
+    SyncCanvas(app);
+    list.Clear();
+    int w = app.PixelWidth(), h = app.PixelHeight();
+    if (Canvas* canvas = Canvas::Main())
+        list.SetView(canvas->ScaleFactor(), canvas->PixelWidth(), canvas->PixelHeight());
+    else
+        list.SetView(std::min(w / 1080.f, h / 1920.f), w, h);
+    list.AddTree(app.scene_->Root());
+}
+
+bool Application::Platform::EnsureShotTarget(int width, int height) {
+    if (shotSurface && shotSurface->w == width && shotSurface->h == height) return true;
+    shotRenderer.reset();
+    if (shotSdl) SDL_DestroyRenderer(shotSdl);
+    if (shotSurface) SDL_FreeSurface(shotSurface);
+    shotSdl = nullptr;
+    shotSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (shotSurface) shotSdl = SDL_CreateSoftwareRenderer(shotSurface);
+    if (!shotSdl) {
+        Log::Error(std::string("Cannot draw offscreen: ") + SDL_GetError());
+        if (shotSurface) SDL_FreeSurface(shotSurface);
+        shotSurface = nullptr;
+        return false;
+    }
+    shotRenderer = std::make_unique<Renderer>(shotSdl);
+    return true;
+}
+
+Vec2 Application::Platform::WindowToPixels(float x, float y) const {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl, &pw, &ph);
+    if (ww <= 0 || wh <= 0) return {x, y};
+    return {x * float(pw) / float(ww), y * float(ph) / float(wh)};
+}
+
+// The first finger to touch an empty screen is the pointer; later fingers only count. The
+// mouse is left alone while a finger is the pointer and the other way round.
+void Application::Platform::Fingers(Application& app, const SDL_TouchFingerEvent& f, Uint32 type) {
+    if (f.touchId == SDL_MOUSE_TOUCHID) return;  // a mouse posing as a finger
+    Input& input = app.scene_->GetInput();
+    const std::size_t before = fingers.size();
+    Vec2 p{f.x * float(app.PixelWidth()), f.y * float(app.PixelHeight())};
+    if (type == SDL_FINGERDOWN) {
+        if (std::find(fingers.begin(), fingers.end(), f.fingerId) == fingers.end()) fingers.push_back(f.fingerId);
+        if (fingers.size() != before) input.PushTouchCount(int(fingers.size()));
+        if (fingers.size() == 1 && !mouseDown && !fingerIsPointer) {
+            fingerIsPointer = true;
+            pointerFinger = f.fingerId;
+            input.PushMove(p);
+            input.PushDown(p);
+        }
+    } else if (type == SDL_FINGERMOTION) {
+        if (fingerIsPointer && f.fingerId == pointerFinger) input.PushMove(p);
+    } else {
+        fingers.erase(std::remove(fingers.begin(), fingers.end(), f.fingerId), fingers.end());
+        if (fingerIsPointer && f.fingerId == pointerFinger) {
+            fingerIsPointer = false;
+            input.PushUp(p);
+        }
+        if (fingers.size() != before) input.PushTouchCount(int(fingers.size()));
+    }
+}
+
+void Application::Platform::HandleEvent(Application& app, const SDL_Event& e, bool takeInput) {
+    Scene& scene = *app.scene_;
+    switch (e.type) {
+        case SDL_QUIT:
+            scene.NotifyQuit();
+            app.quit_ = true;
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncCanvas(app);
+            // Uncovered or resized: what was on the screen is gone and must be drawn again.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                scene.MarkDirty();
+            return;
+        case SDL_RENDER_DEVICE_RESET:
+            // Every texture is lost with the device: start the cache afresh.
+            renderer = std::make_unique<Renderer>(sdl);
+            scene.MarkDirty();
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+            scene.MarkDirty();
+            return;
+        default:
+            break;
+    }
+    if (!takeInput) return;
+    Input& input = scene.GetInput();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerIsPointer) break;
+            mouseDown = true;
+            input.PushMove(WindowToPixels(float(e.button.x), float(e.button.y)));
+            input.PushDown(WindowToPixels(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+            mouseDown = false;
+            input.PushUp(WindowToPixels(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            // Only a held button moves the pointer: the game reads it only while dragging,
+            // and a mouse passing over an idle table must not cost a frame per movement.
+            if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
+                input.PushMove(WindowToPixels(float(e.motion.x), float(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            Fingers(app, e.tfinger, e.type);
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat &&
+                (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+                input.PushBack();
+            break;
+        default:
+            break;
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+
+Application::Application(AppOptions options)
+    : options_(std::move(options)), platform_(std::make_unique<Platform>()) {
+    g_instance = this;
+    virtualWidth_ = options_.windowWidth * 2;
+    virtualHeight_ = options_.windowHeight * 2;
+}
+
+Application::~Application() {
+    // The scene goes first: its components may still log or save while they are destroyed.
+    scene_.reset();
+    bool started = platform_->videoStarted, logged = platform_->logOpened;
+    platform_.reset();
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (logged) Log::CloseFile();
+    if (g_instance == this) g_instance = nullptr;
+}
+
+Application* Application::Instance() { return g_instance; }
+
+bool Application::Init() {
+    if (!options_.headless) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        // Fingers are handled as fingers: no mouse made up from them, nor fingers from the mouse.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        // A card game left open must not keep the screen awake.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("Cannot start the video: ") + SDL_GetError());
+            return false;
+        }
+        platform_->videoStarted = true;
+    }
+
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty()) {
+        char* pref = SDL_GetPrefPath("Quenlow", "Solitaire");
+        if (!pref) {
+            Log::Error(std::string("No application data folder: ") + SDL_GetError());
+            return false;
+        }
+        dataDir_ = pref;
+        SDL_free(pref);
+    }
+    while (dataDir_.size() > 1 && dataDir_.back() == '/') dataDir_.pop_back();
+    if (!MakeDirs(dataDir_)) {
+        Log::Error("Cannot create the data folder " + dataDir_);
+        return false;
+    }
+    const std::string logFile = options_.logFile.empty() ? dataDir_ + "/log.txt" : options_.logFile;
+    platform_->logOpened = Log::OpenFile(logFile);
+    if (!platform_->logOpened) Log::Warning("Cannot open the log file " + logFile);
+
+    scene_ = std::make_unique<Scene>();
+    if (!options_.headless && !platform_->OpenWindow(options_)) return false;
+    return true;
+}
+
+int Application::PixelWidth() const {
+    if (!platform_->sdl) return virtualWidth_;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(platform_->sdl, &w, &h);
+    return w;
+}
+
+int Application::PixelHeight() const {
+    if (!platform_->sdl) return virtualHeight_;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(platform_->sdl, &w, &h);
+    return h;
+}
+
+void Application::SetWindowSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (platform_->window) {
+        SDL_SetWindowSize(platform_->window, width, height);
+    } else {
+        // The virtual screen stands for a high-density display: two pixels per point.
+        virtualWidth_ = width * 2;
+        virtualHeight_ = height * 2;
+    }
+    if (scene_) platform_->SyncCanvas(*this);
+}
+
+void Application::PumpEvents(bool wait, int timeoutMs) {
+    if (!platform_->window) {
+        if (wait && timeoutMs > 0) SDL_Delay(Uint32(timeoutMs));
+        return;
+    }
+    SDL_Event e;
+    bool got = wait ? SDL_WaitEventTimeout(&e, std::max(timeoutMs, 0)) != 0 : SDL_PollEvent(&e) != 0;
+    while (got) {
+        platform_->HandleEvent(*this, e, true);
+        got = SDL_PollEvent(&e) != 0;
+    }
+}
+
+void Application::Draw() {
+    if (!platform_->renderer) return;
+    platform_->FillList(*this);
+    platform_->renderer->Render(platform_->list);
+    SDL_RenderPresent(platform_->sdl);
+    ++framesDrawn_;
+    scene_->ClearDirty();
+}
+
+void Application::Run(std::function<void()> beforeFrame) {
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool busy = true;  // the first frame is always drawn
+    while (!quit_) {
+        if (busy) {
+            PumpEvents(false, 0);
+        } else {
+            // Asleep until input arrives, a timed routine is due, or the idle wait is over.
+            double wait = IDLE_WAIT;
+            double wake = scene_->GetRoutines().NextWakeTime();
+            if (wake >= 0) wait = std::clamp(wake - scene_->Now(), 0.0, IDLE_WAIT);
+            PumpEvents(true, int(std::ceil(wait * 1000)));
+        }
+        if (quit_) break;
+        Uint64 start = SDL_GetPerformanceCounter();
+        float dt = float(std::min(Seconds(last, start), MAX_FRAME_TIME));
+        last = start;
+        if (beforeFrame) beforeFrame();
+        if (quit_) break;
+        platform_->SyncCanvas(*this);
+        scene_->Step(dt);
+        const bool changed = scene_->IsDirty();
+        if (changed) Draw();
+        const Input& input = scene_->GetInput();
+        busy = changed || scene_->GetRoutines().HasFixedWaiters() || input.PointerDown() || input.HasPending();
+        if (busy) {
+            // With vsync the present has already waited for the display; without it (a
+            // software renderer, a virtual display) sleep out the rest of the frame.
+            double spent = Seconds(start, SDL_GetPerformanceCounter());
+            if (spent < FRAME_BUDGET) SDL_Delay(Uint32((FRAME_BUDGET - spent) * 1000));
+        }
+    }
+}
+
+void Application::StepFrame(float dt) {
+    if (platform_->window) {
+        // A scripted run keeps the window alive (resizes, uncovering, closing) but takes
+        // no input from it: the script alone plays.
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) platform_->HandleEvent(*this, e, false);
+        if (quit_) return;
+    }
+    platform_->SyncCanvas(*this);
+    scene_->Step(dt);
+    if (platform_->window && scene_->IsDirty()) Draw();
+}
+
+bool Application::Screenshot(const std::string& path) {
+    const int w = PixelWidth(), h = PixelHeight();
+    if (w <= 0 || h <= 0 || !platform_->EnsureShotTarget(w, h)) return false;
+    platform_->FillList(*this);
+    platform_->shotRenderer->Render(platform_->list);
+    SDL_RenderFlush(platform_->shotSdl);
+    // Written beside the target and renamed over it: a reader never sees half a picture.
+    const std::string temp = path + ".tmp.png";
+    bool ok = IMG_SavePNG(platform_->shotSurface, temp.c_str()) == 0;
+    if (!ok) Log::Error("Cannot write screenshot " + path + ": " + IMG_GetError());
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) Remove(temp);
+    return ok;
+}
+
+void Application::Quit() { quit_ = true; }
+
+bool Application::OpenURL(const std::string& url) {
+    Log::Info("Opening " + url);
+    Application* app = Instance();
+    if (!app || app->Headless()) return true;
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning("Cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// Files and folders for the layers above (saved games, parameters, downloads). Paths are
+// plain UTF-8 strings; nothing here knows the application data folder.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The whole file, or absent when it cannot be read (missing, a folder, no permission).
+std::optional<std::string> ReadFile(const std::string& path);
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
+
+// Replaces the file's content atomically: the data goes to a temporary file in the same
+// folder, is flushed to the disk, and is renamed over the file. A crash or a power cut
+// leaves either the old content or the new one, never half a file. Throws
+// std::runtime_error (the file is untouched and no temporary file is left) on failure.
+void WriteFileAtomic(const std::string& path, std::string_view data);
+
+bool Exists(const std::string& path);
+bool IsDirectory(const std::string& path);
+// Creates the folder and its missing parents; true when the folder exists afterwards.
+bool MakeDirs(const std::string& path);
+// Removes a file or an empty folder; true when nothing is left at the path afterwards.
+bool Remove(const std::string& path);
+// Names (not paths) of the entries of a folder, sorted; empty when it cannot be read.
+std::vector<std::string> ListDir(const std::string& path);
+
+}  // namespace engine

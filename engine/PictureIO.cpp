@@ -1,0 +1,77 @@
+// Pictures to and from files through SDL2_image.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "engine/Files.h"
+#include "engine/Picture.h"
+
+namespace engine {
+namespace {
+
+void InitDecoders() {
+    static const bool ready = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)ready;
+}
+
+PicturePtr FromSurface(SDL_Surface* decoded) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) throw std::runtime_error(std::string("Cannot convert picture: ") + SDL_GetError());
+    auto picture = std::make_shared<Picture>(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) +
+                                                           std::size_t(y) * rgba->pitch);
+        std::copy(row, row + rgba->w, picture->pixels.begin() + std::size_t(y) * rgba->w);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+}  // namespace
+
+PicturePtr DecodePicture(const std::vector<std::uint8_t>& bytes) {
+    InitDecoders();
+    if (bytes.empty()) throw std::runtime_error("Cannot decode picture: no bytes");
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* decoded = in ? IMG_Load_RW(in, 1) : nullptr;
+    if (!decoded) throw std::runtime_error(std::string("Cannot decode picture: ") + IMG_GetError());
+    return FromSurface(decoded);
+}
+
+// Throws, like DecodePicture, when the file is missing or is not a picture.
+PicturePtr LoadPicture(const std::string& path) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes) throw std::runtime_error("Cannot read picture " + path);
+    try {
+        return DecodePicture(*bytes);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string(e.what()) + " (" + path + ")");
+    }
+}
+
+// Written beside the target and renamed over it, like every file the game replaces.
+bool SavePng(const Picture& picture, const std::string& path) {
+    InitDecoders();
+    if (picture.width <= 0 || picture.height <= 0) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(picture.pixels.data()), picture.width, picture.height, 32,
+        picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return false;
+    const std::string temp = path + ".tmp.png";
+    bool ok = IMG_SavePNG(surface, temp.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) Remove(temp);
+    return ok;
+}
+
+}  // namespace engine

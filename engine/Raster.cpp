@@ -1,0 +1,790 @@
+#include "engine/Raster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+// Flattening error in pixels: below what anti-aliasing can show.
+constexpr float TOLERANCE = 0.2f;
+// Coverage below this is treated as empty (less than a tenth of a grey level).
+constexpr float MIN_COVERAGE = 1.f / 2048.f;
+
+struct Premul {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+Premul ToPremul(Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+
+inline std::uint8_t ToByte(float v) { return std::uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// Composites a premultiplied colour over a straight-alpha pixel.
+[[gnu::always_inline]] inline void BlendOver(std::uint32_t& pixel, const Premul& s) {
+    if (s.a >= 0.999f) {
+        float k = 1.f / s.a;
+        pixel = Picture::Pack(ToByte(s.r * k), ToByte(s.g * k), ToByte(s.b * k), 255);
+        return;
+    }
+    constexpr float INV = 1.f / 255.f;
+    if ((pixel >> 24) == 255) {
+        // Over an opaque pixel (most of a card) the result stays opaque: no division.
+        float keep = (1.f - s.a) * INV;
+        pixel = Picture::Pack(ToByte(s.r + float(pixel & 0xFF) * keep), ToByte(s.g + float((pixel >> 8) & 0xFF) * keep),
+                              ToByte(s.b + float((pixel >> 16) & 0xFF) * keep), 255);
+        return;
+    }
+    float da = float(pixel >> 24) * INV;
+    float keep = da * (1.f - s.a);
+    float oa = s.a + keep;
+    if (oa <= 0.f) {
+        pixel = 0;
+        return;
+    }
+    float k = 1.f / oa;
+    float r = (s.r + float(pixel & 0xFF) * INV * keep) * k;
+    float g = (s.g + float((pixel >> 8) & 0xFF) * INV * keep) * k;
+    float b = (s.b + float((pixel >> 16) & 0xFF) * INV * keep) * k;
+    pixel = Picture::Pack(ToByte(r), ToByte(g), ToByte(b), ToByte(oa));
+}
+
+inline void BlendErase(std::uint32_t& pixel, float amount) {
+    float da = float(pixel >> 24) / 255.f * (1.f - amount);
+    pixel = (pixel & 0x00FFFFFFu) | (std::uint32_t(ToByte(da)) << 24);
+}
+
+// The colour of a paint at a point in drawing units; gradients read a 256-entry table
+// built once per shape, so the per-pixel cost is one projection and one lookup.
+class Sampler {
+public:
+    explicit Sampler(const Paint& paint) : paint_(paint) {
+        if (paint.kind == Paint::Kind::Solid) {
+            solid_ = ToPremul(paint.color);
+            return;
+        }
+        std::vector<GradientStop> stops = paint.stops;
+        std::stable_sort(stops.begin(), stops.end(), [](auto& l, auto& r) { return l.t < r.t; });
+        for (int i = 0; i < 256; ++i) {
+            float t = i / 255.f;
+            Premul c;
+            if (stops.empty()) {
+                c = ToPremul(paint.color);
+            } else if (t <= stops.front().t) {
+                c = ToPremul(stops.front().color);
+            } else if (t >= stops.back().t) {
+                c = ToPremul(stops.back().color);
+            } else {
+                std::size_t k = 1;
+                while (k < stops.size() && stops[k].t < t) ++k;
+                const GradientStop& lo = stops[k - 1];
+                const GradientStop& hi = stops[k];
+                float u = hi.t > lo.t ? (t - lo.t) / (hi.t - lo.t) : 0.f;
+                Premul a = ToPremul(lo.color), b = ToPremul(hi.color);
+                c = {a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u, a.a + (b.a - a.a) * u};
+            }
+            table_[i] = c;
+        }
+        Vec2 d = paint.p1 - paint.p0;
+        float len2 = d.x * d.x + d.y * d.y;
+        dir_ = len2 > 0 ? d / len2 : Vec2{0, 0};
+        invRadii_ = {paint.radii.x > 0 ? 1.f / paint.radii.x : 0.f, paint.radii.y > 0 ? 1.f / paint.radii.y : 0.f};
+    }
+    bool IsSolid() const { return paint_.kind == Paint::Kind::Solid; }
+    const Premul& Solid() const { return solid_; }
+    const Premul& At(Vec2 p) const {
+        float t;
+        Vec2 q = p - paint_.p0;
+        if (paint_.kind == Paint::Kind::Linear) {
+            t = q.x * dir_.x + q.y * dir_.y;
+        } else {
+            float u = q.x * invRadii_.x, v = q.y * invRadii_.y;
+            t = std::sqrt(u * u + v * v);
+        }
+        int i = int(std::clamp(t, 0.f, 1.f) * 255.f + 0.5f);
+        return table_[i];
+    }
+
+private:
+    const Paint& paint_;
+    Premul solid_;
+    std::array<Premul, 256> table_{};
+    Vec2 dir_, invRadii_;
+};
+
+float SignedArea(const std::vector<Vec2>& poly) {
+    float area = 0;
+    for (std::size_t i = 0, n = poly.size(); i < n; ++i) {
+        const Vec2& a = poly[i];
+        const Vec2& b = poly[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area * 0.5f;
+}
+
+void AddOriented(std::vector<std::vector<Vec2>>& out, std::vector<Vec2> poly) {
+    float area = SignedArea(poly);
+    if (std::fabs(area) < 1e-6f) return;
+    if (area < 0) std::reverse(poly.begin(), poly.end());
+    out.push_back(std::move(poly));
+}
+
+std::vector<Vec2> CirclePolygon(Vec2 c, float r) {
+    float ratio = std::clamp(1.f - TOLERANCE / std::max(r, 1e-3f), -1.f, 1.f);
+    int n = std::clamp(int(std::ceil(PI / std::max(std::acos(ratio), 1e-3f))), 8, 256);
+    std::vector<Vec2> poly(n);
+    for (int i = 0; i < n; ++i) {
+        float a = 2 * PI * i / n;
+        poly[i] = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
+    }
+    return poly;
+}
+
+}  // namespace
+
+// ---- Affine ----
+
+Affine Affine::Rotate(float radians) {
+    float cs = std::cos(radians), sn = std::sin(radians);
+    return {cs, sn, -sn, cs, 0, 0};
+}
+
+Affine Affine::operator*(const Affine& in) const {
+    return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d,
+            b * in.c + d * in.d, a * in.e + c * in.f + e, b * in.e + d * in.f + f};
+}
+
+Affine Affine::Inverse() const {
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
+    float k = 1.f / det;
+    Affine r{d * k, -b * k, -c * k, a * k, 0, 0};
+    r.e = -(r.a * e + r.c * f);
+    r.f = -(r.b * e + r.d * f);
+    return r;
+}
+
+float Affine::MeanScale() const { return std::sqrt(std::fabs(a * d - b * c)); }
+
+// ---- Path ----
+
+Path& Path::MoveTo(Vec2 p) {
+    verbs.push_back(Verb::Move);
+    points.push_back(p);
+    open_ = true;
+    return *this;
+}
+
+Path& Path::LineTo(Vec2 p) {
+    if (!open_) return MoveTo(p);
+    verbs.push_back(Verb::Line);
+    points.push_back(p);
+    return *this;
+}
+
+Path& Path::QuadTo(Vec2 control, Vec2 p) {
+    if (!open_) MoveTo(points.empty() ? control : points.back());
+    verbs.push_back(Verb::Quad);
+    points.push_back(control);
+    points.push_back(p);
+    return *this;
+}
+
+Path& Path::CubicTo(Vec2 control1, Vec2 control2, Vec2 p) {
+    if (!open_) MoveTo(points.empty() ? control1 : points.back());
+    verbs.push_back(Verb::Cubic);
+    points.push_back(control1);
+    points.push_back(control2);
+    points.push_back(p);
+    return *this;
+}
+
+Path& Path::Close() {
+    if (open_) verbs.push_back(Verb::Close);
+    open_ = false;
+    return *this;
+}
+
+Path& Path::ArcTo(Vec2 centre, float rx, float ry, float a0, float a1) {
+    auto at = [&](float angle) { return Vec2{centre.x + rx * std::cos(angle), centre.y + ry * std::sin(angle)}; };
+    Vec2 start = at(a0);
+    if (!open_) {
+        MoveTo(start);
+    } else if (Vec2::Distance(points.back(), start) > 1e-5f) {
+        LineTo(start);
+    }
+    float sweep = a1 - a0;
+    int n = std::max(1, int(std::ceil(std::fabs(sweep) / (PI / 2) - 1e-4f)));
+    float step = sweep / n;
+    // Control arm of a cubic matching a circular arc of angle `step`.
+    float k = 4.f / 3.f * std::tan(step / 4);
+    for (int i = 0; i < n; ++i) {
+        float t0 = a0 + step * i, t1 = t0 + step;
+        Vec2 p0 = at(t0), p3 = at(t1);
+        Vec2 c1{p0.x - k * rx * std::sin(t0), p0.y + k * ry * std::cos(t0)};
+        Vec2 c2{p3.x + k * rx * std::sin(t1), p3.y - k * ry * std::cos(t1)};
+        CubicTo(c1, c2, p3);
+    }
+    return *this;
+}
+
+Path& Path::AddRect(float x, float y, float w, float h) {
+    Close();
+    MoveTo({x, y}).LineTo({x + w, y}).LineTo({x + w, y + h}).LineTo({x, y + h});
+    return Close();
+}
+
+Path& Path::AddRoundRect(float x, float y, float w, float h, float radius) {
+    float r = std::min({radius, w / 2, h / 2});
+    if (r <= 0) return AddRect(x, y, w, h);
+    Close();
+    MoveTo({x + r, y});
+    ArcTo({x + w - r, y + r}, r, r, -PI / 2, 0);
+    ArcTo({x + w - r, y + h - r}, r, r, 0, PI / 2);
+    ArcTo({x + r, y + h - r}, r, r, PI / 2, PI);
+    ArcTo({x + r, y + r}, r, r, PI, PI * 1.5f);
+    return Close();
+}
+
+Path& Path::AddEllipse(Vec2 centre, float rx, float ry) {
+    Close();
+    ArcTo(centre, rx, ry, 0, 2 * PI);
+    return Close();
+}
+
+Path& Path::AddPolygon(const std::vector<Vec2>& corners) {
+    if (corners.empty()) return *this;
+    Close();
+    MoveTo(corners[0]);
+    for (std::size_t i = 1; i < corners.size(); ++i) LineTo(corners[i]);
+    return Close();
+}
+
+Path& Path::Append(const Path& other, const Affine& map) {
+    Close();
+    verbs.insert(verbs.end(), other.verbs.begin(), other.verbs.end());
+    for (const Vec2& p : other.points) points.push_back(map.Apply(p));
+    open_ = other.open_;
+    return *this;
+}
+
+Path Path::Transformed(const Affine& map) const {
+    Path out = *this;
+    for (Vec2& p : out.points) p = map.Apply(p);
+    return out;
+}
+
+std::vector<std::vector<Vec2>> Path::Flatten(float tolerance, std::vector<bool>* closed) const {
+    std::vector<std::vector<Vec2>> contours;
+    std::vector<Vec2> current;
+    auto finish = [&](bool isClosed) {
+        if (current.size() >= 1) {
+            contours.push_back(std::move(current));
+            if (closed) closed->push_back(isClosed);
+        }
+        current.clear();
+    };
+    auto segments = [&](float dd, float factor) {
+        return std::clamp(int(std::ceil(std::sqrt(factor * dd / tolerance))), 1, 512);
+    };
+    std::size_t pi = 0;
+    for (Verb verb : verbs) {
+        switch (verb) {
+            case Verb::Move:
+                finish(false);
+                current.push_back(points[pi++]);
+                break;
+            case Verb::Line:
+                current.push_back(points[pi++]);
+                break;
+            case Verb::Quad: {
+                Vec2 p0 = current.empty() ? points[pi] : current.back();
+                Vec2 c = points[pi], p1 = points[pi + 1];
+                pi += 2;
+                int n = segments((p0 - c * 2 + p1).Length(), 0.25f);
+                for (int i = 1; i <= n; ++i) {
+                    float t = float(i) / n, u = 1 - t;
+                    current.push_back(p0 * (u * u) + c * (2 * u * t) + p1 * (t * t));
+                }
+                break;
+            }
+            case Verb::Cubic: {
+                Vec2 p0 = current.empty() ? points[pi] : current.back();
+                Vec2 c1 = points[pi], c2 = points[pi + 1], p1 = points[pi + 2];
+                pi += 3;
+                float dd = std::max((p0 - c1 * 2 + c2).Length(), (c1 - c2 * 2 + p1).Length());
+                int n = segments(dd, 0.75f);
+                for (int i = 1; i <= n; ++i) {
+                    float t = float(i) / n, u = 1 - t;
+                    current.push_back(p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) +
+                                      p1 * (t * t * t));
+                }
+                break;
+            }
+            case Verb::Close:
+                finish(true);
+                break;
+        }
+    }
+    finish(false);
+    return contours;
+}
+
+// ---- Paint ----
+
+Paint Paint::Solid(Color c) {
+    Paint p;
+    p.color = c;
+    return p;
+}
+
+Paint Paint::Linear(Vec2 from, Color c0, Vec2 to, Color c1) {
+    Paint p;
+    p.kind = Kind::Linear;
+    p.p0 = from;
+    p.p1 = to;
+    p.stops = {{0, c0}, {1, c1}};
+    return p;
+}
+
+Paint Paint::Radial(Vec2 centre, float radius, Color inner, Color outer) {
+    return Radial(centre, Vec2{radius, radius}, inner, outer);
+}
+
+Paint Paint::Radial(Vec2 centre, Vec2 radii, Color inner, Color outer) {
+    Paint p;
+    p.kind = Kind::Radial;
+    p.p0 = centre;
+    p.radii = radii;
+    p.stops = {{0, inner}, {1, outer}};
+    return p;
+}
+
+Paint& Paint::Stop(float t, Color c) {
+    stops.push_back({t, c});
+    return *this;
+}
+
+// ---- Raster ----
+
+Raster::Raster(Picture& target) : target_(target) {}
+
+void Raster::SetTransform(const Affine& map) {
+    transform_ = map;
+    inverse_ = map.Inverse();
+}
+
+float Raster::Tolerance() const { return TOLERANCE; }
+
+// Adds to the accumulation row the signed area that lies right of a line crossing a band
+// of height |d| from x = xt (top) to x = xb (bottom): after a running sum over the row,
+// each pixel holds d times the part of it right of the line. Contributions left of the
+// row are folded into its first cell (they reach every pixel), those right of it dropped.
+void Raster::Accumulate(float xt, float xb, float d) {
+    float* acc = acc_.data();
+    const int size = int(acc_.size());
+    auto add = [&](int i, float v) {
+        if (i < size) acc[std::max(i, 0)] += v;
+    };
+    float xl = std::min(xt, xb) - rowLeft_, xr = std::max(xt, xb) - rowLeft_;
+    float xlFloor = std::floor(xl), xrCeil = std::ceil(xr);
+    int li = int(xlFloor), ri = int(xrCeil);
+    if (ri <= li + 1) {
+        float mid = 0.5f * (xt + xb) - rowLeft_ - xlFloor;
+        add(li, d - d * mid);
+        add(li + 1, d * mid);
+        return;
+    }
+    float s = 1.f / (xr - xl);
+    float x0f = xl - xlFloor;
+    float a0 = 0.5f * s * (1 - x0f) * (1 - x0f);
+    float x1f = xr - xrCeil + 1;
+    float am = 0.5f * s * x1f * x1f;
+    add(li, d * a0);
+    if (ri == li + 2) {
+        add(li + 1, d * (1 - a0 - am));
+    } else {
+        float a1 = s * (1.5f - x0f);
+        add(li + 1, d * (a1 - a0));
+        for (int i = std::max(li + 2, 0); i < std::min(ri - 1, size); ++i) acc[i] += d * s;
+        if (li + 2 < 0) acc[0] += d * s * float(std::min(ri - 1, 0) - (li + 2));
+        float a2 = a1 + float(ri - li - 3) * s;
+        add(ri - 1, d * (1 - a2 - am));
+    }
+    add(ri, d * am);
+}
+
+// One horizontal band of a row in which no edge starts or ends. The edges are ordered by
+// x; where two of them cross inside the band it is cut there, so every piece is a set of
+// trapezoids whose coverage is added exactly.
+void Raster::ScanBand(float ya, float yb, FillRule rule) {
+    band_.clear();
+    for (int i : active_) {
+        const Edge& e = edges_[i];
+        if (e.y0 <= ya + 1e-6f && e.y1 >= yb - 1e-6f) band_.push_back({e.x0 + (ya - e.y0) * e.dxdy, e.dxdy, e.dir});
+    }
+    if (band_.size() < 2) return;
+    auto before = [](const BandEdge& l, const BandEdge& r) {
+        return l.xa < r.xa - 1e-6f || (l.xa <= r.xa + 1e-6f && l.dxdy < r.dxdy);
+    };
+    // The cap only guards against endless cutting when rounding makes two edges that
+    // nearly touch look crossed.
+    for (int guard = 0; guard < 4 * int(band_.size()) + 16 && yb - ya > 1e-6f; ++guard) {
+        for (std::size_t i = 1; i < band_.size(); ++i) {
+            BandEdge e = band_[i];
+            std::size_t j = i;
+            while (j > 0 && before(e, band_[j - 1])) band_[j] = band_[j - 1], --j;
+            band_[j] = e;
+        }
+        float h = yb - ya, cut = yb;
+        for (std::size_t i = 1; i < band_.size(); ++i) {
+            const BandEdge& l = band_[i - 1];
+            const BandEdge& r = band_[i];
+            float closing = l.dxdy - r.dxdy;
+            if (closing > 0 && l.xa + l.dxdy * h > r.xa + r.dxdy * h + 1e-5f)
+                cut = std::min(cut, ya + std::max((r.xa - l.xa) / closing, 1e-5f));
+        }
+        float hc = cut - ya;
+        int wind = 0;
+        const BandEdge* entry = nullptr;
+        for (const BandEdge& e : band_) {
+            bool was = rule == FillRule::NonZero ? wind != 0 : (wind & 1) != 0;
+            wind += e.dir;
+            bool is = rule == FillRule::NonZero ? wind != 0 : (wind & 1) != 0;
+            if (!was && is) {
+                entry = &e;
+            } else if (was && !is && entry) {
+                Accumulate(entry->xa, entry->xa + entry->dxdy * hc, hc);
+                Accumulate(e.xa, e.xa + e.dxdy * hc, -hc);
+            }
+        }
+        if (cut >= yb) break;
+        for (BandEdge& e : band_) e.xa += e.dxdy * hc;
+        ya = cut;
+    }
+}
+
+template <class OnRow>
+void Raster::Scan(const Contours& contours, FillRule rule, OnRow&& onRow) {
+    const int width = target_.width, height = target_.height;
+    edges_.clear();
+    float minX = std::numeric_limits<float>::max(), maxX = -minX, minY = minX, maxY = -minX;
+    for (const auto& poly : contours) {
+        std::size_t n = poly.size();
+        if (n < 3) continue;
+        for (std::size_t i = 0; i < n; ++i) {
+            Vec2 a = poly[i], b = poly[(i + 1) % n];
+            minX = std::min(minX, a.x), maxX = std::max(maxX, a.x);
+            minY = std::min(minY, a.y), maxY = std::max(maxY, a.y);
+            if (a.y == b.y) continue;
+            if (a.y < b.y) {
+                edges_.push_back({a.x, a.y, b.y, (b.x - a.x) / (b.y - a.y), 1});
+            } else {
+                edges_.push_back({b.x, b.y, a.y, (a.x - b.x) / (a.y - b.y), -1});
+            }
+        }
+    }
+    if (edges_.empty()) return;
+    int y0 = std::max(0, int(std::floor(minY))), y1 = std::min(height, int(std::ceil(maxY)));
+    int x0 = std::max(0, int(std::floor(minX))), x1 = std::min(width, int(std::ceil(maxX)));
+    if (y0 >= y1 || x0 >= x1) return;
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
+
+    const int span = x1 - x0;
+    rowLeft_ = float(x0);
+    acc_.assign(std::size_t(span) + 1, 0.f);
+    cover_.assign(std::size_t(span), 0.f);
+    active_.clear();
+    std::size_t next = 0;
+    for (int y = y0; y < y1; ++y) {
+        const float top = float(y), bottom = float(y + 1);
+        while (next < edges_.size() && edges_[next].y0 < bottom) active_.push_back(int(next++));
+        std::erase_if(active_, [&](int i) { return edges_[i].y1 <= top; });
+        if (active_.size() < 2) continue;
+        // Bands between the ends of edges inside this row.
+        cuts_.clear();
+        cuts_.push_back(top);
+        for (int i : active_) {
+            const Edge& e = edges_[i];
+            if (e.y0 > top && e.y0 < bottom) cuts_.push_back(e.y0);
+            if (e.y1 > top && e.y1 < bottom) cuts_.push_back(e.y1);
+        }
+        cuts_.push_back(bottom);
+        if (cuts_.size() > 2) std::sort(cuts_.begin(), cuts_.end());
+        for (std::size_t i = 1; i < cuts_.size(); ++i) {
+            if (cuts_[i] - cuts_[i - 1] > 1e-6f) ScanBand(cuts_[i - 1], cuts_[i], rule);
+        }
+        // Running sum to coverage; the accumulation row is cleared on the way.
+        float run = 0;
+        int first = span, last = -1;
+        for (int i = 0; i < span; ++i) {
+            run += acc_[i];
+            acc_[i] = 0;
+            float k = std::clamp(run, 0.f, 1.f);
+            cover_[i] = k;
+            if (k >= MIN_COVERAGE) {
+                first = std::min(first, i);
+                last = i;
+            }
+        }
+        acc_[span] = 0;
+        if (last >= first) onRow(y, x0 + first, x0 + last + 1, cover_.data() + first);
+    }
+}
+
+void Raster::FillPixels(const Contours& contours, const Paint& paint, FillRule rule) {
+    Sampler sampler(paint);
+    const int width = target_.width;
+    const bool clipped = !clip_.empty();
+    const bool erase = blend_ == Blend::Erase;
+    const Vec2 step{inverse_.a, inverse_.b};  // one pixel to the right, in drawing units
+    Scan(contours, rule, [&](int y, int x0, int x1, const float* cover) {
+        std::uint32_t* row = target_.pixels.data() + std::size_t(y) * width;
+        const float* clipRow = clipped ? clip_.data() + std::size_t(y) * width : nullptr;
+        Vec2 at = inverse_.Apply({float(x0) + 0.5f, float(y) + 0.5f});
+        for (int x = x0; x < x1; ++x, at += step) {
+            float k = cover[x - x0];
+            if (clipRow) k *= clipRow[x];
+            if (k < MIN_COVERAGE) continue;
+            const Premul& c = sampler.IsSolid() ? sampler.Solid() : sampler.At(at);
+            if (erase) {
+                BlendErase(row[x], c.a * k);
+            } else {
+                BlendOver(row[x], {c.r * k, c.g * k, c.b * k, c.a * k});
+            }
+        }
+    });
+}
+
+void Raster::Fill(const Path& path, const Paint& paint, FillRule rule) {
+    FillPixels(path.Transformed(transform_).Flatten(Tolerance()), paint, rule);
+}
+
+Raster::Contours Raster::StrokeContours(const Path& path, float width, LineCap cap) const {
+    // Whether a contour was closed decides joins against caps at its ends.
+    std::vector<bool> closed;
+    auto lines = path.Transformed(transform_).Flatten(Tolerance(), &closed);
+    float hw = width * transform_.MeanScale() * 0.5f;
+    Contours out;
+    if (hw <= 0) return out;
+    for (std::size_t ci = 0; ci < lines.size(); ++ci) {
+        std::vector<Vec2> pts;
+        for (const Vec2& p : lines[ci])
+            if (pts.empty() || Vec2::Distance(pts.back(), p) > 1e-4f) pts.push_back(p);
+        bool isClosed = ci < closed.size() && closed[ci];
+        if (isClosed && pts.size() > 2 && Vec2::Distance(pts.front(), pts.back()) < 1e-3f) pts.pop_back();
+        if (pts.size() < 2) {
+            if (!pts.empty() && cap == LineCap::Round) AddOriented(out, CirclePolygon(pts[0], hw));
+            continue;
+        }
+        std::size_t n = pts.size();
+        std::size_t segCount = isClosed ? n : n - 1;
+        auto normalOf = [&](std::size_t i) {
+            Vec2 d = pts[(i + 1) % n] - pts[i];
+            float len = d.Length();
+            return Vec2{-d.y / len * hw, d.x / len * hw};
+        };
+        for (std::size_t i = 0; i < segCount; ++i) {
+            Vec2 a = pts[i], b = pts[(i + 1) % n], nrm = normalOf(i);
+            AddOriented(out, {a + nrm, b + nrm, b - nrm, a - nrm});
+        }
+        // Joins: a bevel wedge closes the gap of a gentle turn (flattened curves), a disc a
+        // sharp corner; both lie inside a round join, so the union is a round join.
+        for (std::size_t i = isClosed ? 0 : 1; i < (isClosed ? n : n - 1); ++i) {
+            std::size_t prev = (i + segCount - 1) % segCount;
+            Vec2 n0 = normalOf(prev), n1 = normalOf(i);
+            float cosTurn = (n0.x * n1.x + n0.y * n1.y) / (hw * hw);
+            Vec2 v = pts[i];
+            if (cosTurn < 0.94f) {
+                AddOriented(out, CirclePolygon(v, hw));
+            } else {
+                AddOriented(out, {v, v + n0, v + n1});
+                AddOriented(out, {v, v - n0, v - n1});
+            }
+        }
+        if (!isClosed && cap == LineCap::Round) {
+            AddOriented(out, CirclePolygon(pts.front(), hw));
+            AddOriented(out, CirclePolygon(pts.back(), hw));
+        }
+    }
+    return out;
+}
+
+void Raster::Stroke(const Path& path, float width, const Paint& paint, LineCap cap) {
+    FillPixels(StrokeContours(path, width, cap), paint, FillRule::NonZero);
+}
+
+void Raster::FillRoundRect(float x, float y, float w, float h, float radius, const Paint& paint) {
+    Path p;
+    p.AddRoundRect(x, y, w, h, radius);
+    Fill(p, paint);
+}
+
+void Raster::StrokeRoundRect(float x, float y, float w, float h, float radius, float width, const Paint& paint) {
+    Path p;
+    p.AddRoundRect(x, y, w, h, radius);
+    if (w > 2 * width && h > 2 * width)
+        p.AddRoundRect(x + width, y + width, w - 2 * width, h - 2 * width, std::max(0.f, radius - width));
+    Fill(p, paint, FillRule::EvenOdd);
+}
+
+void Raster::FillCircle(Vec2 centre, float r, const Paint& paint) { FillEllipse(centre, r, r, paint); }
+
+void Raster::FillEllipse(Vec2 centre, float rx, float ry, const Paint& paint) {
+    Path p;
+    p.AddEllipse(centre, rx, ry);
+    Fill(p, paint);
+}
+
+void Raster::FillPolygon(const std::vector<Vec2>& corners, const Paint& paint, FillRule rule) {
+    Path p;
+    p.AddPolygon(corners);
+    Fill(p, paint, rule);
+}
+
+void Raster::Blit(const Picture& source, float x, float y, float w, float h, Color tint, PixelRect from) {
+    if (from.Empty()) from = {0, 0, source.width, source.height};
+    from.x = std::max(0, from.x), from.y = std::max(0, from.y);
+    from.w = std::min(from.w, source.width - from.x), from.h = std::min(from.h, source.height - from.y);
+    if (from.Empty() || w <= 0 || h <= 0) return;
+    Affine map = Affine::Translate(x, y) * Affine::Scale(w / float(from.w), h / float(from.h)) *
+                 Affine::Translate(-float(from.x), -float(from.y));
+    // Draw only the chosen part: a sub-picture sampled with transparent surroundings.
+    Picture part(from.w, from.h);
+    for (int row = 0; row < from.h; ++row)
+        std::copy_n(source.pixels.begin() + std::size_t(from.y + row) * source.width + from.x, from.w,
+                    part.pixels.begin() + std::size_t(row) * from.w);
+    Draw(part, map * Affine::Translate(float(from.x), float(from.y)), tint);
+}
+
+void Raster::Draw(const Picture& source, const Affine& sourceToDrawing, Color tint) {
+    if (source.width <= 0 || source.height <= 0 || tint.a <= 0) return;
+    const Affine toPixels = transform_ * sourceToDrawing;
+    const Affine toSource = toPixels.Inverse();
+    const int sw = source.width, sh = source.height;
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{float(sw), 0}, Vec2{0, float(sh)}, Vec2{float(sw), float(sh)}}) {
+        Vec2 p = toPixels.Apply(corner);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    int x0 = std::max(0, int(std::floor(minX))), x1 = std::min(target_.width, int(std::ceil(maxX)));
+    int y0 = std::max(0, int(std::floor(minY))), y1 = std::min(target_.height, int(std::ceil(maxY)));
+    if (x0 >= x1 || y0 >= y1) return;
+
+    // Source premultiplied once; a picture shrunk by k is averaged over about k x k taps.
+    std::vector<Premul> src(std::size_t(sw) * sh);
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        std::uint32_t p = source.pixels[i];
+        float a = float(p >> 24) / 255.f;
+        src[i] = {float(p & 0xFF) / 255.f * a, float((p >> 8) & 0xFF) / 255.f * a,
+                  float((p >> 16) & 0xFF) / 255.f * a, a};
+    }
+    float shrinkX = std::hypot(toSource.a, toSource.b), shrinkY = std::hypot(toSource.c, toSource.d);
+    int tapsX = std::clamp(int(std::ceil(shrinkX - 0.01f)), 1, 6);
+    int tapsY = std::clamp(int(std::ceil(shrinkY - 0.01f)), 1, 6);
+    float tapWeight = 1.f / float(tapsX * tapsY);
+    auto texel = [&](int x, int y) -> Premul {
+        if (x < 0 || y < 0 || x >= sw || y >= sh) return {};
+        return src[std::size_t(y) * sw + x];
+    };
+    Premul t = ToPremul(tint);
+    const bool clipped = !clip_.empty();
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* row = target_.pixels.data() + std::size_t(y) * target_.width;
+        for (int x = x0; x < x1; ++x) {
+            float k = clipped ? clip_[std::size_t(y) * target_.width + x] : 1.f;
+            if (k < MIN_COVERAGE) continue;
+            Premul sum;
+            for (int j = 0; j < tapsY; ++j) {
+                for (int i = 0; i < tapsX; ++i) {
+                    Vec2 s = toSource.Apply({float(x) + (float(i) + 0.5f) / float(tapsX),
+                                             float(y) + (float(j) + 0.5f) / float(tapsY)});
+                    float fx = s.x - 0.5f, fy = s.y - 0.5f;
+                    int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+                    if (ix < -1 || iy < -1 || ix >= sw || iy >= sh) continue;
+                    float u = fx - float(ix), v = fy - float(iy);
+                    Premul p00 = texel(ix, iy), p10 = texel(ix + 1, iy);
+                    Premul p01 = texel(ix, iy + 1), p11 = texel(ix + 1, iy + 1);
+                    float w00 = (1 - u) * (1 - v), w10 = u * (1 - v), w01 = (1 - u) * v, w11 = u * v;
+                    sum.r += p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11;
+                    sum.g += p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11;
+                    sum.b += p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11;
+                    sum.a += p00.a * w00 + p10.a * w10 + p01.a * w01 + p11.a * w11;
+                }
+            }
+            float w = tapWeight * k;
+            Premul c{sum.r * t.r * w, sum.g * t.g * w, sum.b * t.b * w, sum.a * t.a * w};
+            if (c.a < MIN_COVERAGE) continue;
+            if (blend_ == Blend::Erase) {
+                BlendErase(row[x], c.a);
+            } else {
+                BlendOver(row[x], c);
+            }
+        }
+    }
+}
+
+void Raster::SetClip(const Path& path, FillRule rule) {
+    std::vector<float> mask(std::size_t(target_.width) * target_.height, 0.f);
+    Scan(path.Transformed(transform_).Flatten(Tolerance()), rule, [&](int y, int x0, int x1, const float* cover) {
+        std::copy(cover, cover + (x1 - x0), mask.begin() + std::size_t(y) * target_.width + x0);
+    });
+    clip_ = std::move(mask);
+}
+
+void Raster::BoxBlur(Picture& picture, int radius, int passes) {
+    const int w = picture.width, h = picture.height;
+    if (radius <= 0 || w <= 0 || h <= 0) return;
+    std::vector<std::array<float, 4>> buf(std::size_t(w) * h), tmp(std::max(w, h));
+    for (std::size_t i = 0; i < buf.size(); ++i) {
+        std::uint32_t p = picture.pixels[i];
+        float a = float(p >> 24) / 255.f;
+        buf[i] = {float(p & 0xFF) / 255.f * a, float((p >> 8) & 0xFF) / 255.f * a,
+                  float((p >> 16) & 0xFF) / 255.f * a, a};
+    }
+    const float norm = 1.f / float(2 * radius + 1);
+    // One running-sum box pass along a line of `n` values `stride` apart; outside is empty.
+    auto pass = [&](std::size_t first, std::size_t stride, int n) {
+        std::array<float, 4> sum{};
+        for (int i = 0; i < std::min(radius, n); ++i)
+            for (int c = 0; c < 4; ++c) sum[c] += buf[first + std::size_t(i) * stride][c];
+        for (int i = 0; i < n; ++i) {
+            int in = i + radius, out = i - radius - 1;
+            if (in < n)
+                for (int c = 0; c < 4; ++c) sum[c] += buf[first + std::size_t(in) * stride][c];
+            if (out >= 0)
+                for (int c = 0; c < 4; ++c) sum[c] -= buf[first + std::size_t(out) * stride][c];
+            for (int c = 0; c < 4; ++c) tmp[i][c] = sum[c] * norm;
+        }
+        for (int i = 0; i < n; ++i) buf[first + std::size_t(i) * stride] = tmp[i];
+    };
+    for (int p = 0; p < passes; ++p) {
+        for (int y = 0; y < h; ++y) pass(std::size_t(y) * w, 1, w);
+        for (int x = 0; x < w; ++x) pass(std::size_t(x), std::size_t(w), h);
+    }
+    for (std::size_t i = 0; i < buf.size(); ++i) {
+        const auto& c = buf[i];
+        float a = c[3];
+        float k = a > 1e-6f ? 1.f / a : 0.f;
+        picture.pixels[i] = Picture::Pack(ToByte(c[0] * k), ToByte(c[1] * k), ToByte(c[2] * k), ToByte(a));
+    }
+}
+
+PixelRect Raster::OpaqueBounds(const Picture& picture, int threshold) {
+    int minX = picture.width, minY = picture.height, maxX = -1, maxY = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (int(picture.At(x, y) >> 24) > threshold) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        }
+    }
+    if (maxX < 0) return {};
+    return {minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+list(APPEND QUENLOW_SOURCES
+  engine/Application.cpp
+  engine/Draw.cpp
+  engine/Files.cpp
+  engine/PictureIO.cpp
+  engine/Renderer.cpp
+  engine/Widgets.cpp
+)

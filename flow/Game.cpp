@@ -1,0 +1,252 @@
+#include "flow/Game.h"
+
+#include <cstdio>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "flow/CoroutinesManager.h"
+#include "flow/GameLogic.h"
+#include "flow/SeededRandom.h"
+#include "fx/Technical.h"
+#include "storage/Files.h"
+#include "storage/GameData.h"
+#include "table/Card.h"
+#include "table/ClosedStack.h"
+#include "table/Constants.h"
+#include "table/FinalStack.h"
+#include "table/OpenedStack.h"
+#include "table/Step.h"
+#include "ui/MusicManager.h"
+#include "ui/Settings.h"
+#include "ui/UI.h"
+
+
+Game::State Game::state = Game::State::Empty;
+bool Game::isTimeAttack = false;
+bool Game::isUndo = false;
+engine::Ref<engine::SceneObject> Game::hintShadow;
+int Game::_steps = 0;
+bool Game::_isDailyGame = false;
+
+void Game::Awake() {
+    if (!RegisterSingleton()) return;
+    Card::cardsParent = engine::Ref<engine::SceneObject>(GetScene()->Find("Cards"));
+}
+
+std::string Game::FormatTime(float seconds) {
+    int whole = int(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+    return text;
+}
+
+void Game::SetGameTime(float value) {
+    _gameTime = value;
+    if (!isTimeAttack && timeText) timeText->SetText(FormatTime(value));
+}
+
+void Game::SetTimeAttackTime(float value) {
+    _timeAttackTime = value;
+    if (isTimeAttack && timeText) timeText->SetText(FormatTime(value));
+}
+
+void Game::SetSteps(int value) {
+    _steps = value;
+    if (Game* game = Instance())
+        if (game->stepsText) game->stepsText->SetText(std::to_string(value));
+}
+
+void Game::SetIsLeftHandMode(bool value) {
+    _isLeftHandMode = value;
+    if (Settings* settings = Settings::Instance())
+        if (settings->isLeftHandModeText)
+            settings->isLeftHandModeText->SetText(std::string("Left Hand Mode ") + (value ? "On" : "Off"));
+}
+
+void Game::NewGame() {
+    // No advertising object exists in this game: the interstitial request is skipped.
+    NewGame(isTimeAttack);
+}
+
+void Game::NewGame(bool timeAttack) {
+    int seed = flow::SeededRandom::FromClock().Next();
+    GameLogic::gameSeed = seed;
+    StartGame(seed, state == State::Win, false, timeAttack);
+}
+
+void Game::ReplayGame() { ReplayGame(isTimeAttack); }
+
+void Game::ReplayGame(bool timeAttack) { StartGame(GameLogic::gameSeed, true, false, timeAttack); }
+
+void Game::GenerateDeck(int randomSeed, bool isDailyGame) {
+    bool special = isDailyGame || isTimeAttack;
+    int complexity = isDailyGame ? complexityDaily : complexityTimeAttack;
+    DealKind kind = forcedDeal;
+    if (kind == DealKind::ByShare) {
+        if (special) {
+            kind = isDrawThreeGame ? DealKind::Hard : DealKind::Easy;
+        } else {
+            int r = flow::SeededRandom::FromClock().Next(101);
+            if (GameData::WinningDealValue() < r)
+                kind = DealKind::Random;
+            else
+                kind = isDrawThreeGame ? DealKind::Hard : DealKind::Easy;
+            complexity = GameData::ComplexityValue();
+        }
+    }
+    if (forcedComplexity >= 0) complexity = forcedComplexity;
+    switch (kind) {
+        case DealKind::Random: GameLogic::GenerateDeckRandom(randomSeed); break;
+        case DealKind::Hard: GameLogic::GenerateDeckWinDraw3HardVersion(randomSeed, complexity); break;
+        default: GameLogic::GenerateDeckWinEasy(randomSeed, complexity); break;
+    }
+}
+
+void Game::StartGame(int randomSeed, bool isPayable, bool isDailyGame, bool timeAttack) {
+    isUndo = false;
+    SetIsVegasModeGame(Settings::VegasOption());
+    if (ClosedStack::Instance) ClosedStack::Instance->cardsReturnedCounter = 0;
+    isTimeAttack = timeAttack && !isDailyGame;
+    CoroutinesManager* holder = CoroutinesManager::Instance();
+    if (holder) holder->StopEverything();
+    isHintTimerWorking = false;
+    SetIsDailyGame(isDailyGame);
+    state = State::Start;
+    GameLogic::gameSeed = randomSeed;
+    isDrawThreeGame = Settings::DrawThreeOption();
+    Files::SaveParam(Files::Param::GameSeed, std::to_string(randomSeed));
+    Files::SaveParam(Files::Param::IsDrawThree, isDrawThreeGame);
+    Files::SaveParam(Files::Param::IsVegasMode, IsVegasModeGame());
+    if (ClosedStack* stock = ClosedStack::Instance.Get())
+        stock->ShowPicture(IsVegasModeGame() && !isDrawThreeGame ? stock->blockedStack : stock->enabledStack);
+    GenerateDeck(randomSeed, isDailyGame);
+    if (isTimeAttack && holder) {
+        SetTimeAttackTime(Constants::SECONDS_TIME_ATTACK);
+        holder->timeAttackTimer = CoroutinesManager::Run(TimeAttackTimer());
+    }
+    if (holder) holder->gameTimer = CoroutinesManager::Run(GameTimer(true));
+    StartHintTimer();
+    CoroutinesManager::Run(SmoothSpaw());
+    if (isPayable) GameData::SetCoins(GameData::Coins() - Constants::COINS_PLAY);
+    engine::Log::Info("StartGame");
+}
+
+engine::Routine Game::GameTimer(bool isStartFromZero) {
+    if (isStartFromZero) SetGameTime(0);
+    for (;;) {
+        SetGameTime(GameTime() + engine::Time::DeltaTime());
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine Game::TimeAttackTimer() {
+    bool countdownSoundPlayed = false;
+    for (;;) {
+        if (TimeAttackTime() <= 0) {
+            TimeAttackLoss();
+            co_return;
+        }
+        SetTimeAttackTime(TimeAttackTime() - engine::Time::DeltaTime());
+        if (TimeAttackTime() < 10 && !countdownSoundPlayed) {
+            MusicManager::Play(MusicManager::Sfx::CountdownSeconds10);
+            countdownSoundPlayed = true;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+namespace {
+
+struct DealPlace {
+    CardsStack* pile;
+    bool faceUp;
+};
+
+// Deck positions 0-27 go to the columns, column 6 first (its last card face up), down to
+// column 0; positions 28-51 go face down to the stock, 51 on top.
+DealPlace DealTable(int id) {
+    static constexpr int FIRST[7] = {27, 25, 22, 18, 13, 7, 0};  // first deck position of each column
+    if (id >= 28) return {ClosedStack::Instance.Get(), false};
+    for (int column = 0; column < 7; ++column) {
+        int first = FIRST[column];
+        if (id >= first && id < first + column + 1)
+            return {CardsStack::Instance[std::size_t(column)].Get(), id == first + column};
+    }
+    return {nullptr, false};
+}
+
+}  // namespace
+
+engine::Routine Game::SmoothSpaw() {
+    MusicManager::Play(MusicManager::Sfx::GameStart);
+    spawning = true;
+    flow::SeededRandom draws = flow::SeededRandom::FromClock();
+    engine::Vec2 table = Object()->Size();
+    float h = float(draws.Next(3) - 1) * table.x * 0.5f;
+    float v = float(draws.Next(3) - 1) * table.y * 0.5f;
+    engine::SceneObject* parent = Card::cardsParent.Get();
+    for (int id = 0; id < Card::DECK_SIZE && deck && cardPrefab && parent; ++id) {
+        engine::SceneObject* object = cardPrefab(parent);
+        Card* card = object->GetComponent<Card>();
+        const flow::CardSerialized& identity = (*deck)[id];
+        card->cardData.number = CardData::Number(identity.number);
+        card->cardData.suit = CardData::Suit(identity.suit);
+        card->cardData.idInDeck = id;
+        object->SetAnchoredPosition({h, v});
+        Card::cards[std::size_t(id)] = engine::Ref<Card>(card);
+        card->ShowSide(false);
+        if (Settings::CurrentOrientation() == ScreenOrientation::LandscapeLeft)
+            Technical::ReseizeRectTransform(object, Constants::GetCardsScaleFactor(ScreenOrientation::LandscapeLeft));
+    }
+    for (int id = 0; id < Card::DECK_SIZE; ++id) {
+        Card* card = Card::cards[std::size_t(id)].Get();
+        DealPlace place = DealTable(id);
+        if (card && place.pile) card->SetPosition(place.pile, place.faceUp, true);
+        co_await engine::WaitSeconds{DEAL_INTERVAL};
+    }
+    spawning = false;
+}
+
+void Game::StepDone() {
+    SetSteps(Steps() + 1);
+    Game* game = Instance();
+    if (!game) return;
+    game->StopHintTimer();
+    game->StartHintTimer();
+    game->CheckForWin();
+    game->CheckForAutoFinish();
+}
+
+void Game::BackStep() {
+    if (UI::AutoPopUpState() != UI::PositionState::Start) return;
+    if (engine::SceneObject* shadow = hintShadow.Get()) shadow->GetScene()->Destroy(shadow);
+    Step::BackStep();
+}
+
+void Game::SwitchHandMode() {
+    engine::Log::Info("SWITCH GAME MODE");
+    SetIsLeftHandMode(!IsLeftHandMode());
+    auto mirror = [](engine::SceneObject* o) {
+        engine::Vec2 p = o->AnchoredPosition();
+        o->SetAnchoredPosition({-p.x, p.y});
+    };
+    for (auto& pile : FinalStack::Instance)
+        if (pile) mirror(pile->Object());
+    for (auto& pile : CardsStack::Instance)
+        if (pile) mirror(pile->Object());
+    if (OpenedStack::Instance) mirror(OpenedStack::Instance->Object());
+    if (ClosedStack::Instance) mirror(ClosedStack::Instance->Object());
+    for (auto& card : Card::cards)
+        if (card) mirror(card->Object());
+    Files::SaveParam(Files::Param::IsLeftHandMode, IsLeftHandMode());
+}
+
+void Game::Update() { CheckTwoFingers(); }
+
+void Game::CheckTwoFingers() {
+    // Two fingers end a drag at once; the card stays pressed and its release is a tap.
+    if (GetScene()->GetInput().TouchCount() >= 2)
+        if (Card* card = currentCard.Get()) card->EndDrag();
+}
+
+void Game::OnApplicationQuit() {}

@@ -1,0 +1,109 @@
+// The game controller: starts every game, deals it with a short animation, keeps the game
+// clock, the move counter and the time-attack countdown with their texts, owns the game
+// state everybody reads, counts moves and undos, and mirrors the table for left hands.
+// Hints, auto-finish and the end of a game are members too; their bodies live in
+// GameHints.cpp, GameAutoFinish.cpp and GameEnd.cpp.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Graphics.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+#include "flow/DeckModel.h"
+#include "fx/Singleton.h"
+
+class Card;
+
+class Game : public engine::Component, public fx::Singleton<Game> {
+public:
+    enum class State { Empty = 0, Start = 1, Game = 2, Autocompleting = 3, Win = 4, Pause = 5, Loss = 6 };
+    using CardTemplate = std::function<engine::SceneObject*(engine::SceneObject* parent)>;
+
+    static State state;
+    engine::Text* timeText = nullptr;
+    engine::Text* stepsText = nullptr;
+    engine::Text* noMoveText = nullptr;
+    static bool isTimeAttack;
+    static bool isUndo;
+    engine::SpritePtr cardSuit;
+    std::optional<flow::DeckSerialized> deck = flow::DeckSerialized{};
+    CardTemplate cardPrefab;
+    engine::Vec2 cardPrefabSize{138, 194};
+    engine::Image* backgroundImage = nullptr;
+    std::vector<engine::SpritePtr> cardsSprites;
+    engine::Ref<Card> currentCard;
+    static engine::Ref<engine::SceneObject> hintShadow;
+    bool isHintTimerWorking = false;
+    bool isHinting = false;
+    float timeToHint = 0;
+    static constexpr int complexityDaily = 40;
+    static constexpr int complexityTimeAttack = 40;
+    bool isAutoFinishAnimation = false;
+    bool spawning = false;
+    bool isDrawThreeGame = false;
+
+    void Awake() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+
+    // Properties.
+    float GameTime() const { return _gameTime; }
+    void SetGameTime(float value);
+    float TimeAttackTime() const { return _timeAttackTime; }
+    void SetTimeAttackTime(float value);
+    static int Steps() { return _steps; }
+    static void SetSteps(int value);
+    bool IsLeftHandMode() const { return _isLeftHandMode; }
+    void SetIsLeftHandMode(bool value);
+    bool IsVegasModeGame() const { return _isVegasModeGame; }
+    void SetIsVegasModeGame(bool value) { _isVegasModeGame = value; }
+    static bool IsDailyGame() { return _isDailyGame; }
+    static void SetIsDailyGame(bool value) { _isDailyGame = value; }
+
+    // Starting games.
+    void NewGame();
+    void NewGame(bool isTimeAttack);
+    void ReplayGame();
+    void ReplayGame(bool isTimeAttack);
+    void StartGame(int randomSeed, bool isPayable, bool isDailyGame, bool isTimeAttack);
+    engine::Routine GameTimer(bool isStartFromZero);
+    engine::Routine TimeAttackTimer();
+    engine::Routine SmoothSpaw();
+
+    static void StepDone();
+    void BackStep();
+    void SwitchHandMode();
+
+    // Hints (GameHints.cpp).
+    void StartHintTimer();
+    void StopHintTimer();
+    // End of a game (GameEnd.cpp).
+    void CheckForWin();
+    void TimeAttackLoss();
+    // Auto-finish (GameAutoFinish.cpp).
+    void CheckForAutoFinish();
+
+    // "{0}:{1:00}": whole minutes and the remaining whole seconds.
+    static std::string FormatTime(float seconds);
+    // Forced deal kind, for the driver: "" follows the player's winning-deal share.
+    enum class DealKind { ByShare, Random, Easy, Hard };
+    DealKind forcedDeal = DealKind::ByShare;
+    int forcedComplexity = -1;
+
+    static constexpr float DEAL_INTERVAL = 0.03f;
+
+private:
+    void GenerateDeck(int randomSeed, bool isDailyGame);
+    void CheckTwoFingers();
+
+    float _gameTime = 0;
+    float _timeAttackTime = 0;
+    static int _steps;
+    static bool _isDailyGame;
+    bool _isVegasModeGame = false;
+    bool _isLeftHandMode = false;
+};

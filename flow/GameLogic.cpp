@@ -1,0 +1,103 @@
+#include "flow/GameLogic.h"
+
+#include <typeinfo>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "flow/CoroutinesManager.h"
+#include "flow/Deals.h"
+#include "flow/Game.h"
+#include "flow/MoveRule.h"
+#include "table/Card.h"
+#include "table/ClosedStack.h"
+#include "table/FinalStack.h"
+#include "table/OpenedStack.h"
+#include "table/Step.h"
+
+int GameLogic::gameSeed = 0;
+
+namespace {
+
+int SharedDraw(int min, int max) { return engine::Random::Range(min, max); }
+
+template <class F>
+void ForEachPile(F&& f) {
+    for (auto& pile : CardsStack::Instance)
+        if (pile) f(pile.Get());
+    for (auto& pile : FinalStack::Instance)
+        if (pile) f(pile.Get());
+    if (OpenedStack::Instance) f(OpenedStack::Instance.Get());
+    if (ClosedStack::Instance) f(ClosedStack::Instance.Get());
+}
+
+void SetDeck(flow::DeckSerialized deck) {
+    if (Game* game = Game::Instance()) game->deck = std::move(deck);
+}
+
+}  // namespace
+
+void GameLogic::ClearGame() {
+    if (ClosedStack::Instance) ClosedStack::Instance->cardsReturnedCounter = 0;
+    Game::SetSteps(0);
+    Game* game = Game::Instance();
+    if (game) game->SetGameTime(0);
+    for (auto& slot : Card::cards) {
+        if (Card* card = slot.Get()) card->GetScene()->Destroy(card->Object());
+        slot.Reset();
+    }
+    if (game) game->deck.reset();
+    if (CoroutinesManager* holder = CoroutinesManager::Instance()) {
+        if (holder->gameTimer) {
+            CoroutinesManager::Stop(holder->gameTimer);
+            holder->gameTimer = {};
+        }
+        if (holder->hintTimer) CoroutinesManager::Stop(holder->hintTimer);
+    }
+    // A shake cut off by the clearing would leave its pile refusing every press for the
+    // rest of the run: the piles are released with the table.
+    ForEachPile([](CardsStack* pile) {
+        pile->cards.clear();
+        pile->isShivering = false;
+    });
+    Step::ClearSteps();
+}
+
+void GameLogic::GenerateDeckRandom(int randomSeed) {
+    ClearGame();
+    SetDeck(flow::DealRandom(randomSeed));
+    CheckDeck();
+}
+
+void GameLogic::GenerateDeckWinEasy(int randomSeed, int complexity) {
+    ClearGame();
+    SetDeck(flow::DealWinEasy(randomSeed, complexity, SharedDraw));
+    CheckDeck();
+}
+
+void GameLogic::GenerateDeckWinDraw3HardVersion(int randomSeed, int complexity) {
+    ClearGame();
+    SetDeck(flow::DealWinDraw3Hard(randomSeed, complexity, SharedDraw));
+    CheckDeck();
+}
+
+void GameLogic::CheckDeck() {
+    Game* game = Game::Instance();
+    if (!game || !game->deck) return;
+    for (const std::string& line : flow::CheckDeckLines(*game->deck)) engine::Log::Error(line);
+}
+
+bool GameLogic::IsCorrectStep(const Card* card, const CardsStack* targetStack) {
+    flow::PileKind kind;
+    if (typeid(*targetStack) == typeid(CardsStack))
+        kind = flow::PileKind::Tableau;
+    else if (typeid(*targetStack) == typeid(FinalStack))
+        kind = flow::PileKind::Foundation;
+    else if (typeid(*targetStack) == typeid(ClosedStack))
+        kind = flow::PileKind::Stock;
+    else
+        kind = flow::PileKind::Waste;
+    std::optional<flow::CardSerialized> top;
+    if (const Card* t = targetStack->GetLastCard()) top = flow::CardSerialized{int(t->cardData.number), int(t->cardData.suit)};
+    return flow::IsCorrectStep({int(card->cardData.number), int(card->cardData.suit)}, kind, top);
+}

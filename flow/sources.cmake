@@ -1,0 +1,8 @@
+list(APPEND QUENLOW_SOURCES
+  flow/CoroutinesManager.cpp
+  flow/Game.cpp
+  flow/GameAutoFinish.cpp
+  flow/GameEnd.cpp
+  flow/GameHints.cpp
+  flow/GameLogic.cpp
+)

@@ -1,0 +1,261 @@
+#include "scene/GameScene.h"
+
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PointerEvents.h"
+#include "flow/CoroutinesManager.h"
+#include "flow/Game.h"
+#include "flow/GameLogic.h"
+#include "fx/Technical.h"
+#include "scene/CardArt.h"
+#include "scene/Layout.h"
+#include "scene/SceneKit.h"
+#include "scene/SoundBank.h"
+#include "scene/TablePictures.h"
+#include "storage/Files.h"
+#include "storage/GameData.h"
+#include "table/Card.h"
+#include "table/ClosedStack.h"
+#include "table/Constants.h"
+#include "table/FinalStack.h"
+#include "table/OpenedStack.h"
+#include "ui/MusicManager.h"
+#include "ui/Prefabs.h"
+#include "ui/Settings.h"
+#include "ui/UI.h"
+
+
+using engine::SceneObject;
+using engine::Vec2;
+using Icon = CardArt::IconKind;
+
+namespace {
+
+constexpr Vec2 CARD{CardArt::CARD_WIDTH, CardArt::CARD_HEIGHT};
+
+SceneObject* BuildSystems(engine::Scene& scene) {
+    SceneObject* systems = scene.CreateObject("Systems");
+    systems->AddComponent<Technical>();
+    systems->AddChild("CoroutinesManager")->AddComponent<CoroutinesManager>();
+    systems->AddChild("Files")->AddComponent<Files>();
+    systems->AddChild("GameLogic")->AddComponent<GameLogic>();
+    systems->AddChild("Prefabs")->AddComponent<Prefabs>();
+    return systems;
+}
+
+// The card template: a rectangle with its shadow drawn under the face, bound to the card's
+// press and release.
+SceneObject* MakeCard(SceneObject* parent, TablePictures* pictures) {
+    SceneObject* object = kit::Object(parent, "Card", {0, 0}, CARD);
+    object->SetActive(false);
+    engine::Image* shadow = object->AddComponent<engine::Image>();
+    shadow->SetSprite(pictures->shadow);
+    shadow->raycastTarget = false;
+    float margin = CardArt::SHADOW_MARGIN * CARD.x;
+    shadow->drawGrow = {2 * margin, 2 * margin};
+    shadow->drawOffset = {3, -5};
+    shadow->SetEnabled(false);
+    engine::Image* face = object->AddComponent<engine::Image>();
+    face->SetSprite(pictures->back);
+    Card* card = object->AddComponent<Card>();
+    card->shadow = shadow;
+    card->image = face;
+    auto* events = object->AddComponent<engine::PointerEvents>();
+    engine::Ref<Card> ref(card);
+    events->onDown = [ref](const engine::PointerEvent&) {
+        if (Card* c = ref.Get()) c->PointerDown();
+    };
+    events->onUp = [ref](const engine::PointerEvent&) {
+        if (Card* c = ref.Get()) c->PointerUp();
+    };
+    object->SetActive(true);
+    return object;
+}
+
+// The hint's light (and the foundation's glow): a soft picture a little larger than a card,
+// with a first child that the glow switches off.
+SceneObject* MakeHintShadow(SceneObject* parent, TablePictures* pictures) {
+    float margin = CardArt::GLOW_MARGIN * CARD.x;
+    SceneObject* object = kit::Object(parent, "HintShadow", {0, 0}, {CARD.x + 2 * margin, CARD.y + 2 * margin});
+    engine::Image* light = object->AddComponent<engine::Image>();
+    light->SetSprite(pictures->hintShadow);
+    light->raycastTarget = false;
+    engine::Image* ring = kit::Image(object, "Ring", {0, 0}, CARD, nullptr, {1, 0.92f, 0.6f, 0.18f});
+    ring->raycastTarget = false;
+    return object;
+}
+
+template <class Pile>
+Pile* MakePile(SceneObject* parent, const std::string& name, int id, Vec2 portrait, Vec2 album,
+               const TablePictures::SpriteRef& slot) {
+    SceneObject* object = kit::Object(parent, name, portrait, CARD);
+    object->SetActive(false);  // awake once its scene data is set
+    engine::Image* image = object->AddComponent<engine::Image>();
+    image->SetSprite(slot);
+    Pile* pile = object->AddComponent<Pile>();
+    pile->id = id;
+    pile->rectPositionPortrait = portrait;
+    pile->rectPositionAlbum = album;
+    pile->deckType = CardsStack::NotOverlay;
+    if constexpr (std::is_same_v<Pile, ClosedStack>) {
+        pile->stackImage = image;
+        // The empty stock is tappable: its own picture turns the waste over.
+        auto* button = object->AddComponent<engine::Button>();
+        engine::Ref<ClosedStack> ref(pile);
+        button->onClick = [ref] {
+            if (ClosedStack* s = ref.Get()) s->Clicked();
+        };
+    } else {
+        image->raycastTarget = !std::is_same_v<Pile, OpenedStack>;
+    }
+    object->SetActive(true);
+    return pile;
+}
+
+void BuildPiles(SceneObject* table, TablePictures* pictures) {
+    SceneObject* piles = kit::Object(table, "Piles", {0, 0}, {0, 0});
+    for (int i = 0; i < 7; ++i)
+        MakePile<CardsStack>(piles, "t" + std::to_string(i), i, layout::PortraitColumn(i), layout::AlbumColumn(i),
+                             pictures->tableauSlot);
+    for (int i = 0; i < 4; ++i) {
+        FinalStack* f = MakePile<FinalStack>(piles, "f" + std::to_string(i), i, layout::PortraitFoundation(i),
+                                             layout::AlbumFoundation(i), pictures->foundationSlot);
+        SceneObject* burst = kit::Object(f->Object(), "Burst", {0, 0}, {0, 0});
+        f->particleSystem = burst->AddComponent<engine::ParticleSystem>();
+        f->particleSystem->settings.sprite = pictures->spark;
+    }
+    MakePile<OpenedStack>(piles, "waste", 0, layout::PORTRAIT_WASTE, layout::ALBUM_WASTE, pictures->tableauSlot)
+        ->Object()
+        ->GetComponent<engine::Image>()
+        ->SetColor({1, 1, 1, 0});
+    ClosedStack* stock =
+        MakePile<ClosedStack>(piles, "stock", 0, layout::PORTRAIT_STOCK, layout::ALBUM_STOCK, pictures->stockEnabled);
+    stock->enabledStack = pictures->stockEnabled;
+    stock->blockedStack = pictures->stockBlocked;
+}
+
+void BuildTopBar(SceneObject* panel, Game* game, GameData* data, TablePictures* pictures) {
+    SceneObject* bar = kit::Object(panel, "TopBar", {0, -70}, {1080, 120}, {0.5f, 1});
+    kit::Image(bar, "Shade", {0, 0}, {1080, 120}, nullptr, {0, 0, 0, 0.22f})->raycastTarget = false;
+    kit::Text(bar, "TimeCaption", "TIME", 24, {-400, 24}, {200, 34}, kit::TEXT_DIM);
+    game->timeText = kit::Text(bar, "TimeText", "0:00", 46, {-400, -16}, {220, 60}, kit::TEXT, engine::Text::Align::Center, true);
+    kit::Text(bar, "StepsCaption", "MOVES", 24, {-160, 24}, {200, 34}, kit::TEXT_DIM);
+    game->stepsText = kit::Text(bar, "StepsText", "0", 46, {-160, -16}, {220, 60}, kit::TEXT, engine::Text::Align::Center, true);
+    kit::Image(bar, "Coin", {300, 0}, {56, 56}, pictures->Icon(Icon::Coin))->raycastTarget = false;
+    data->coinsOutputs.push_back(
+        kit::Text(bar, "CoinsText", "0", 46, {420, 0}, {180, 60}, kit::GOLD, engine::Text::Align::Left, true));
+    game->noMoveText = kit::Text(panel, "NoMoveText", "No more moves", 56, {0, -260}, {900, 90}, kit::TEXT,
+                                 engine::Text::Align::Center, true);
+    game->noMoveText->SetColor({1, 1, 1, 0});
+}
+
+void BuildBottomBar(SceneObject* panel, Game* game, TablePictures* pictures) {
+    SceneObject* bar = kit::Object(panel, "BottomBar", {0, 80}, {1080, 150}, {0.5f, 0});
+    engine::Ref<Game> g(game);
+    auto act = [g](void (Game::*method)()) {
+        return [g, method] {
+            if (Game* gm = g.Get()) (gm->*method)();
+        };
+    };
+    struct Control {
+        const char* name;
+        Icon icon;
+        const char* label;
+        std::function<void()> action;
+    };
+    void (Game::*newGame)() = &Game::NewGame;
+    std::vector<Control> controls = {
+        {"NewGameButton", Icon::NewGame, "New", act(newGame)},
+        {"UndoButton", Icon::Undo, "Undo", act(&Game::BackStep)},
+        {"HintButton", Icon::Hint, "Hint", [] {}},
+        {"MenuButton", Icon::Menu, "Menu", [] { UI::ShowMenu(UI::Menu::Main); }},
+    };
+    float x = -375;
+    for (Control& c : controls) {
+        kit::Button(bar, c.name, {x, 0}, {150, 124}, pictures->button, pictures->Icon(c.icon), c.label, c.action);
+        x += 250;
+    }
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+    Files::SetDataFolder(options.dataFolder);
+    Constants::Reset();
+    Constants::RESOURCES_PATH = options.dataFolder;
+    Settings::SetCurrentOrientation(ScreenOrientation::Portrait);
+    SceneObject* systems = BuildSystems(scene);
+
+    SceneObject* canvasObject = scene.CreateObject("Canvas");
+    engine::Canvas* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->referenceResolution = layout::REFERENCE;
+    canvas->SetScreenSize(options.pixelWidth, options.pixelHeight);
+    TablePictures* pictures = systems->AddChild("TablePictures")->AddComponent<TablePictures>();
+    pictures->Rebuild(canvas->ScaleFactor(), 1);
+
+    MusicManager* music = systems->AddChild("MusicManager")->AddComponent<MusicManager>();
+    music->sfxArray = MakeSfxClips();
+    music->musicOn = pictures->Icon(Icon::SoundOn);
+    music->musicOff = pictures->Icon(Icon::SoundOff);
+
+    SceneObject* background = kit::Object(canvasObject, "Background", {0, 0}, layout::REFERENCE);
+    background->AddComponent<kit::FitParent>();
+    engine::Image* backgroundImage = background->AddComponent<engine::Image>();
+    backgroundImage->SetSprite(pictures->background);
+    backgroundImage->raycastTarget = false;
+
+    // Panels are built inactive; the interface activates them all once when it awakes.
+    SceneObject* gamePanel = kit::Object(canvasObject, "GamePanel", {0, 0}, layout::REFERENCE);
+    gamePanel->AddComponent<kit::FitParent>();
+    SceneObject* table = kit::Object(gamePanel, "Table", {0, 0}, layout::REFERENCE);
+    BuildPiles(table, pictures);
+    kit::Object(table, "Cards", {0, 0}, {0, 0});
+
+    SceneObject* dataObject = systems->AddChild("GameData");
+    GameData* data = dataObject->AddComponent<GameData>();
+    systems->AddChild("Settings")->AddComponent<Settings>();
+
+    table->SetActive(false);
+    Game* game = table->AddComponent<Game>();
+    game->cardSuit = pictures->back;
+    game->cardsSprites.assign(pictures->faces.begin(), pictures->faces.end());
+    game->backgroundImage = backgroundImage;
+    game->cardPrefabSize = CARD;
+    engine::Ref<TablePictures> picturesRef(pictures);
+    game->cardPrefab = [picturesRef](SceneObject* parent) { return MakeCard(parent, picturesRef.Get()); };
+    table->SetActive(true);
+
+    Prefabs* prefabs = Prefabs::Instance();
+    prefabs->hintShadowPrefab = [picturesRef](SceneObject* parent) { return MakeHintShadow(parent, picturesRef.Get()); };
+
+    BuildTopBar(gamePanel, game, data, pictures);
+    BuildBottomBar(gamePanel, game, pictures);
+
+    canvasObject->SetActive(false);
+    UI* ui = canvasObject->AddComponent<UI>();
+    ui->canvas = canvas;
+    ui->menus[std::size_t(UI::Menu::Game)] = gamePanel;
+    ui->suitMaterials = {CardArt::SuitColor(0), CardArt::SuitColor(1), CardArt::SuitColor(2), CardArt::SuitColor(3)};
+    // Glows of black suits are gold: black light would not show on the felt.
+    ui->shadowsColored = {pictures->glowRed, pictures->glowBlack};
+    canvasObject->SetActive(true);
+    UI::ShowMenu(UI::Menu::Game);
+}
+
+void BuildGameScene(engine::Application& app) {
+    GameSceneOptions options;
+    options.dataFolder = app.DataDir();
+    options.pixelWidth = app.PixelWidth();
+    options.pixelHeight = app.PixelHeight();
+    BuildGameScene(app.GetScene(), options);
+    engine::Application* appPtr = &app;
+    Settings::applyScreenOrientation = [appPtr](ScreenOrientation o) {
+        // On a desktop the window is the screen: it takes the orientation's shape.
+        const engine::AppOptions& opts = appPtr->Options();
+        int shortSide = std::min(opts.windowWidth, opts.windowHeight), longSide = std::max(opts.windowWidth, opts.windowHeight);
+        if (o == ScreenOrientation::LandscapeLeft)
+            appPtr->SetWindowSize(longSide, shortSide);
+        else
+            appPtr->SetWindowSize(shortSide, longSide);
+    };
+}

@@ -1,0 +1,17 @@
+// Builds the whole scene of the game: the systems, the canvas, the table with its piles,
+// the card and hint templates, and the panels with their controls.
+#pragma once
+
+#include "engine/Application.h"
+#include "engine/Scene.h"
+
+struct GameSceneOptions {
+    std::string dataFolder;  // where the parameter file and the saved game live
+    int pixelWidth = 1080, pixelHeight = 1920;  // the screen, when no application sizes it
+};
+
+// Builds into the scene; the scene's components awake as it is built and start at the
+// first frame.
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options);
+// The same for the running application: its data folder, its window.
+void BuildGameScene(engine::Application& app);

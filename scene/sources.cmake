@@ -1,0 +1,5 @@
+list(APPEND QUENLOW_SOURCES
+  scene/GameScene.cpp
+  scene/SceneKit.cpp
+  scene/TablePictures.cpp
+)

@@ -1,0 +1,7 @@
+list(APPEND QUENLOW_SOURCES
+  scene/ArtCourts.cpp
+  scene/ArtIcons.cpp
+  scene/ArtShapes.cpp
+  scene/ArtTable.cpp
+  scene/CardArt.cpp
+)

@@ -1,0 +1,169 @@
+#include "storage/Files.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<std::string_view, Files::PARAM_COUNT> PARAM_NAMES = {
+    "Coins",        "IsLeftHandMode", "IsDrawThree", "PlayerId",  "BackId",
+    "WinningDeal",  "GameSeed",       "ScoreBest",   "StepsBest", "TimeBest",
+    "BackgroundId", "IsVegasMode",    "Complexity",  "Trophy",    "Statistic",
+};
+
+constexpr std::string_view FILE_NAME = "/vardune.txt";
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+bool IsKey(Files::Param param) { return param >= 0 && param < Files::PARAM_COUNT; }
+
+enum class ReadResult { Ok, Missing, Failed };
+
+// LF, CR and CRLF all end a line (files copied between platforms arrive with any of them);
+// a last line without a line end still counts, and nothing after the last line end does.
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+ReadResult ReadLines(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
+    if (path.empty()) return ReadResult::Failed;
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return ReadResult::Missing;
+    if (ec || status.type() != fs::file_type::regular) return ReadResult::Failed;
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ReadResult::Failed;
+    std::string text;
+    std::array<char, 4096> chunk;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0)
+        text.append(chunk.data(), std::size_t(in.gcount()));
+    if (in.bad()) return ReadResult::Failed;
+    // We never write a byte-order mark, but an editor may have; it is not part of the coins.
+    if (text.starts_with(UTF8_BOM)) text.erase(0, UTF8_BOM.size());
+    lines = SplitLines(text);
+    return ReadResult::Ok;
+}
+
+// Writes the whole content beside the file and renames it over the file, so a crash mid-write
+// leaves the old file, never half a new one. Rename replaces atomically on POSIX; there is
+// no fsync (fstream offers none), so a power cut right after a write can still cost that
+// write on file systems that delay data, but never the file's other lines.
+void ReplaceFile(const std::string& path, const std::string& content) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("Cannot write the parameter file " + temp);
+        out.write(content.data(), std::streamsize(content.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            throw std::runtime_error("Cannot write the parameter file " + temp);
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw std::runtime_error("Cannot replace the parameter file " + path + ": " + ec.message());
+    }
+}
+
+std::string DataFolder(const std::string& overrideFolder) {
+    if (!overrideFolder.empty()) return overrideFolder;
+    if (engine::Application* app = engine::Application::Instance()) return app->DataDir();
+    return {};
+}
+
+}  // namespace
+
+void Files::SetDataFolder(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    dataFolder_ = std::move(folder);
+}
+
+std::string Files::ParamName(Param param) {
+    return IsKey(param) ? std::string(PARAM_NAMES[param]) : std::to_string(int(param));
+}
+
+void Files::Awake() {
+    // A second copy reports itself and goes, but still sets the path. The path is one static
+    // for the whole game, so the last Files to wake decides it; within one installation
+    // every copy computes the same path, so the first copy's file stays the one in use.
+    RegisterSingleton();
+
+    const std::string folder = DataFolder(dataFolder_);
+    if (folder.empty()) {
+        // Without a folder the path would be "/vardune.txt" at the file system's root.
+        savePath.clear();
+        engine::Log::Error("No application data folder: the parameter file is not available");
+        return;
+    }
+    savePath = folder + std::string(FILE_NAME);
+
+    std::error_code ec;
+    if (fs::exists(savePath, ec)) return;
+    // Append mode: should the file appear between the check and the open, it is not emptied.
+    std::ofstream created(savePath, std::ios::binary | std::ios::app);
+    if (!created) engine::Log::Error("Cannot create the parameter file " + savePath);
+}
+
+void Files::SaveParam(Param param, const std::string& value) {
+    if (!IsKey(param)) throw std::runtime_error("No parameter file key " + ParamName(param));
+    if (value.find_first_of("\r\n") != std::string::npos)
+        throw std::runtime_error("A value of " + ParamName(param) + " holds a line break");
+    if (savePath.empty()) throw std::runtime_error("The parameter file has no path");
+
+    std::vector<std::string> lines;
+    // A missing file (deleted behind our back) is simply made again; an unreadable one must
+    // not be rewritten from nothing, which would wipe every other key.
+    if (ReadLines(savePath, lines) == ReadResult::Failed)
+        throw std::runtime_error("Cannot read the parameter file " + savePath);
+    if (lines.size() < std::size_t(param) + 1) lines.resize(std::size_t(param) + 1);
+    lines[param] = value;
+
+    std::string content;
+    for (const std::string& line : lines) {
+        content += line;
+        content += '\n';
+    }
+    ReplaceFile(savePath, content);
+}
+
+void Files::SaveParam(Param param, bool value) {
+    engine::Log::Info("Saving param   " + ParamName(param));
+    SaveParam(param, std::string(value ? "1" : "0"));
+}
+
+void Files::SaveParam(Param param, int value) { SaveParam(param, std::to_string(value)); }
+
+std::string Files::ReadParam(Param param) {
+    std::vector<std::string> lines;
+    if (IsKey(param) && ReadLines(savePath, lines) == ReadResult::Ok && std::size_t(param) < lines.size()) {
+        engine::Log::Info(ParamName(param) + "  =  " + lines[param]);
+        return lines[param];
+    }
+    engine::Log::Warning(ParamName(param) + "   is not exist in the file!");
+    return {};
+}

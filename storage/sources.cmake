@@ -1,0 +1,3 @@
+list(APPEND QUENLOW_SOURCES
+  storage/GameData.cpp
+)

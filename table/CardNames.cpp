@@ -1,0 +1,18 @@
+#include "table/CardNames.h"
+
+namespace {
+constexpr const char* RANKS = "A23456789TJQK";
+constexpr const char* SUITS = "CDHS";
+}  // namespace
+
+std::string CardNames::Name(const CardData& card) {
+    return {RANKS[int(card.number)], SUITS[int(card.suit)]};
+}
+
+std::optional<std::pair<CardData::Number, CardData::Suit>> CardNames::Parse(const std::string& name) {
+    if (name.size() != 2) return std::nullopt;
+    const char* rank = std::char_traits<char>::find(RANKS, 13, char(std::toupper(name[0])));
+    const char* suit = std::char_traits<char>::find(SUITS, 4, char(std::toupper(name[1])));
+    if (!rank || !suit) return std::nullopt;
+    return std::make_pair(CardData::Number(rank - RANKS), CardData::Suit(suit - SUITS));
+}

@@ -1,0 +1,26 @@
+#include "table/OpenedStack.h"
+
+#include <algorithm>
+
+#include "flow/Game.h"
+#include "table/Card.h"
+#include "table/Constants.h"
+
+engine::Ref<OpenedStack> OpenedStack::Instance;
+
+void OpenedStack::Register() {
+    deckType = Stack3;
+    Instance = engine::Ref<OpenedStack>(this);
+}
+
+engine::Vec2 OpenedStack::FanStep(int k) const {
+    Game* game = Game::Instance();
+    float s = (game && game->IsLeftHandMode()) ? -1.f : 1.f;
+    engine::Vec2 p = Position();
+    return {p.x + Constants::CARDS_STACK_POSITION_DELTA_HORIZONTAL * float(k) * s, p.y};
+}
+
+engine::Vec2 OpenedStack::GetCardPositionInStack(const Card* card) const {
+    int n = int(cards.size());
+    return FanStep(std::clamp(card->cardData.idInStack - n + 3, 0, 2));
+}

@@ -1,0 +1,121 @@
+// The application without a display: the data folder, the log file, the virtual screen and
+// the canvas that follows it, screenshots, and addresses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("quenlow-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        Log::StartCapture();
+    }
+    void TearDown() override {
+        app.reset();
+        Log::StopCapture();
+        fs::remove_all(root);
+    }
+    Application& Start(AppOptions options = {}) {
+        options.headless = true;
+        if (options.dataDir.empty()) options.dataDir = (root / "data").string();
+        app = std::make_unique<Application>(options);
+        EXPECT_TRUE(app->Init());
+        return *app;
+    }
+    fs::path root;
+    std::unique_ptr<Application> app;
+};
+
+TEST_F(ApplicationTest, InitMakesTheDataFolderAndTheLogFile) {
+    AppOptions options;
+    options.dataDir = (root / "nested" / "deeper").string() + "//";
+    Application& a = Start(options);
+    EXPECT_EQ(a.DataDir(), (root / "nested" / "deeper").string());
+    EXPECT_TRUE(IsDirectory(a.DataDir()));
+    EXPECT_EQ(Application::Instance(), &a);
+    Log::Info("written to the file");
+    std::optional<std::string> log = ReadFile(a.DataDir() + "/log.txt");
+    ASSERT_TRUE(log.has_value());
+    EXPECT_NE(log->find("written to the file\n"), std::string::npos);
+    EXPECT_NE(Scene::Current(), nullptr);
+    app.reset();
+    EXPECT_EQ(Application::Instance(), nullptr);
+}
+
+TEST_F(ApplicationTest, VirtualScreenIsTwicePointSizeAndTheCanvasFollowsIt) {
+    Application& a = Start();
+    EXPECT_EQ(a.PixelWidth(), 1080);
+    EXPECT_EQ(a.PixelHeight(), 1920);
+    SceneObject* top = a.GetScene().CreateObject("Canvas");
+    Canvas* canvas = top->AddComponent<Canvas>();
+    a.StepFrame();
+    EXPECT_EQ(canvas->PixelWidth(), 1080);
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1);
+
+    a.SetWindowSize(960, 540);  // turned to landscape
+    EXPECT_EQ(a.PixelWidth(), 1920);
+    EXPECT_EQ(a.PixelHeight(), 1080);
+    EXPECT_EQ(canvas->PixelWidth(), 1920);
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1080.f / 1920);
+    EXPECT_NEAR(top->Size().x, 1920 / (1080.f / 1920), 0.01);
+    EXPECT_EQ(a.FramesDrawn(), 0u);  // headless: stepped, never drawn
+}
+
+TEST_F(ApplicationTest, HeadlessScreenshotHasTheScenesPixels) {
+    AppOptions options;
+    options.windowWidth = 270;
+    options.windowHeight = 480;  // a 540x960 screen, scale factor 0.5
+    Application& a = Start(options);
+    Scene& scene = a.GetScene();
+    SceneObject* top = scene.CreateObject("Canvas");
+    top->AddComponent<Canvas>();
+    SceneObject* back = scene.CreateObject("back", top);
+    back->SetAnchor({0, 0});
+    back->SetPivot({0, 0});
+    back->AddComponent<Image>()->SetColor(Color::Hex(0x2E7D32));
+    SceneObject* card = scene.CreateObject("card", top);
+    card->SetAnchoredPosition({270, -480});  // pixel (405, 720)
+    card->SetSize({108, 108});
+    auto picture = std::make_shared<Picture>(4, 4);
+    std::fill(picture->pixels.begin(), picture->pixels.end(), Picture::Pack(255, 255, 255, 255));
+    Image* image = card->AddComponent<Image>();
+    image->SetSprite(MakeSprite(picture));
+    image->SetColor(Color::Hex(0x1565C0));
+    a.StepFrame();
+    back->SetSize(top->Size());  // the background fills the canvas
+
+    const std::string path = (root / "shot.png").string();
+    ASSERT_TRUE(a.Screenshot(path));
+    PicturePtr shot = LoadPicture(path);
+    ASSERT_EQ(shot->width, 540);
+    ASSERT_EQ(shot->height, 960);
+    EXPECT_EQ(shot->At(5, 5), Picture::Pack(0x2E, 0x7D, 0x32, 255));
+    EXPECT_EQ(shot->At(405, 720), Picture::Pack(0x15, 0x65, 0xC0, 255));
+    EXPECT_EQ(shot->At(405 + 25, 720 - 25), Picture::Pack(0x15, 0x65, 0xC0, 255));  // 54 px wide
+    EXPECT_EQ(shot->At(405 + 30, 720), Picture::Pack(0x2E, 0x7D, 0x32, 255));
+    EXPECT_EQ(ListDir(root.string()), (std::vector<std::string>{"data", "shot.png"}));  // no temporary left
+}
+
+TEST_F(ApplicationTest, AddressesAreOnlyLoggedWithoutADisplay) {
+    Start();
+    EXPECT_TRUE(Application::OpenURL("mailto:help@example.com?subject=Quenlow"));
+    bool logged = false;
+    for (const LogLine& line : Log::Captured())
+        logged = logged || line.text.find("mailto:help@example.com?subject=Quenlow") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+}  // namespace

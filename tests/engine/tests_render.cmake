@@ -1,0 +1,6 @@
+list(APPEND QUENLOW_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileIoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RenderTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WidgetsTest.cpp
+)

@@ -1,0 +1,7 @@
+list(APPEND QUENLOW_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SeededRandomTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeckModelTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DealsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MixFinalDeckTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MoveRuleTest.cpp
+)

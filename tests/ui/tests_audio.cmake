@@ -1,0 +1,5 @@
+list(APPEND QUENLOW_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AudioTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MusicManagerTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoundBankTest.cpp
+)

@@ -1,0 +1,19 @@
+// The templates that pop-ups, hint shadows, glows and celebrations are copied from. A
+// template is a builder that makes a fresh object tree under a parent.
+#pragma once
+
+#include <functional>
+
+#include "engine/SceneObject.h"
+#include "fx/Singleton.h"
+
+class Prefabs : public engine::Component, public fx::Singleton<Prefabs> {
+public:
+    using Template = std::function<engine::SceneObject*(engine::SceneObject* parent)>;
+
+    Template popupPrefab;
+    Template networkPopUpPrefab;
+    Template hintShadowPrefab;
+
+    void Awake() override { RegisterSingleton(); }
+};

@@ -1,0 +1,26 @@
+#include "ui/Settings.h"
+
+#include "flow/Game.h"
+#include "storage/Files.h"
+
+namespace {
+ScreenOrientation g_screenOrientation = ScreenOrientation::Portrait;
+}
+
+void Settings::SetIsDrawThree(bool value) {
+    _isDrawThree = value;
+    if (isDrawThreeText) isDrawThreeText->SetText(std::string("Draw 3 ") + (value ? "On" : "Off"));
+    Files::SaveParam(Files::Param::IsDrawThree, value);
+}
+
+void Settings::SetIsVegasMode(bool value) {
+    _isVegasMode = value;
+    if (isVegasModeText) isVegasModeText->SetText(std::string("Vegas Mode ") + (value ? "On" : "Off"));
+    Files::SaveParam(Files::Param::IsVegasMode, value);
+}
+
+void Settings::SwitchTimeAttack() { Game::isTimeAttack = !Game::isTimeAttack; }
+
+ScreenOrientation Settings::CurrentOrientation() { return g_screenOrientation; }
+
+void Settings::SetCurrentOrientation(ScreenOrientation orientation) { g_screenOrientation = orientation; }

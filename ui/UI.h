@@ -1,0 +1,39 @@
+// The menu controller: one panel at a time over the card table, the back key, the
+// auto-finish offer's slide and the result pop-up.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/Graphics.h"
+#include "engine/SceneObject.h"
+#include "fx/Singleton.h"
+
+class UI : public engine::Component, public fx::Singleton<UI> {
+public:
+    enum class Menu {
+        Main = 0, Game = 1, Settings = 2, ShopMenu = 3, Shop = 4, DailyChallenge = 5, Winning = 6,
+        DailyBonus = 7, Info = 9, InfoPage = 10, Trophy = 11, Statistic = 12
+    };
+    enum class PositionState { Start = 0, Movement = 1, End = 2 };
+    static constexpr int MENU_COUNT = 13;
+
+    static Menu menuCurrent;
+    std::array<engine::SceneObject*, MENU_COUNT> menus{};
+    engine::SceneObject* autoPopUp = nullptr;
+    PositionState autoPopUpState = PositionState::Start;
+    engine::SceneObject* finishPopUp = nullptr;
+    engine::Canvas* canvas = nullptr;
+    // Burst tints per suit and foundation glows per card colour.
+    std::vector<engine::Color> suitMaterials;
+    std::vector<engine::SpritePtr> shadowsColored;
+
+    void Awake() override;
+    void Start() override;
+
+    static void ShowMenu(Menu menu);
+    static void ShowMenu(int menuId) { ShowMenu(static_cast<Menu>(menuId)); }
+    static void HideAll();
+    bool IsCorrectRotationMode() const;
+    static PositionState AutoPopUpState();
+};

@@ -131,7 +131,8 @@ Routine Technical::SmoothMove(SceneObject* objectMoved, Vec2 target, float time,
 
 Routine Technical::SmoothMoveRect(SceneObject* rectMoved, Vec2 target, float time, float /*pause*/,
                                   MovementEndEvent movementEndEvent) {
-    return MoveAnchored(engine::Ref<SceneObject>(rectMoved), target, false, time, std::move(movementEndEvent));
+    return MoveAnchored(engine::Ref<SceneObject>(rectMoved), target, false, time,
+                        std::move(movementEndEvent));
 }
 
 Routine Technical::SmoothMoveRectDelta(SceneObject* rectMoved, Vec2 deltaMovementRect, float time,
@@ -142,7 +143,8 @@ Routine Technical::SmoothMoveRectDelta(SceneObject* rectMoved, Vec2 deltaMovemen
 
 void Technical::ChangeColor(engine::Graphic* component, Color colorStart, Color colorFinish, float time,
                             bool isReturnColor, float pause, AnimationEndEvent eventEnd) {
-    StartOnToolbox(SmoothColor(component, colorStart, colorFinish, time, isReturnColor, pause, std::move(eventEnd)));
+    StartOnToolbox(
+        SmoothColor(component, colorStart, colorFinish, time, isReturnColor, pause, std::move(eventEnd)));
 }
 
 Routine Technical::SmoothColor(engine::Graphic* component, Color colorStart, Color colorFinish, float time,
@@ -196,7 +198,8 @@ std::string Technical::ConvertDateTimeToDateString(const fx::DateTime& dateTime)
            TwoDigitNumber(dateTime.day);
 }
 
-std::optional<fx::DateTime> Technical::ConvertDateStringToDateTime(std::optional<std::string_view> dateString) {
+std::optional<fx::DateTime> Technical::ConvertDateStringToDateTime(
+    std::optional<std::string_view> dateString) {
     engine::Log::Info("ConvertDateStringToDateTime   " + std::string(dateString.value_or("")));
     if (!dateString || dateString->empty()) return std::nullopt;
     std::string_view s = *dateString;

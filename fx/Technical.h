@@ -120,7 +120,8 @@ public:
     // day are read from characters 0-3, 5-6 and 8-9; the separators are not examined.
     // Throws std::invalid_argument for a string shorter than ten characters, a field that is
     // not a decimal integer, or numbers that are not a calendar date.
-    static std::optional<fx::DateTime> ConvertDateStringToDateTime(std::optional<std::string_view> dateString);
+    static std::optional<fx::DateTime> ConvertDateStringToDateTime(
+        std::optional<std::string_view> dateString);
 
     // Multiplies the local scale, all three axes, by factor.
     static void ReseizeRectTransform(engine::SceneObject* rect, float factor);

@@ -1,13 +1,13 @@
 // The toolbox: date strings, and the frame and fixed-step timing that the slides, fades and
 // timers of the rest of the game are built on.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/Graphics.h"
 #include "engine/Log.h"
@@ -77,12 +77,12 @@ TEST(TechnicalDates, DateStringsAndTheirErrors) {
         {"2000-02-29", DateCase::Date, {2000, 2, 29}},
         {"0001-01-01", DateCase::Date, {1, 1, 1}},
         {"9999-12-31", DateCase::Date, {9999, 12, 31}},
-        {"2019-3-7", DateCase::Error},     // too short
-        {"2019-3-07x", DateCase::Error},   // month field "3-"
-        {"2019-03-7 ", DateCase::Error},   // day field "7 "
-        {"+019-03-07", DateCase::Error},   // no signs
-        {"2019-02-29", DateCase::Error},   // not a leap year
-        {"1900-02-29", DateCase::Error},   // centuries are not leap years...
+        {"2019-3-7", DateCase::Error},    // too short
+        {"2019-3-07x", DateCase::Error},  // month field "3-"
+        {"2019-03-7 ", DateCase::Error},  // day field "7 "
+        {"+019-03-07", DateCase::Error},  // no signs
+        {"2019-02-29", DateCase::Error},  // not a leap year
+        {"1900-02-29", DateCase::Error},  // a century that is no leap year
         {"2019-04-31", DateCase::Error},
         {"2019-13-01", DateCase::Error},
         {"2019-00-10", DateCase::Error},
@@ -253,22 +253,30 @@ enum class Mover { World, Rect, RectDelta };
 
 const char* Name(Mover m) {
     switch (m) {
-        case Mover::World: return "SmoothMove";
-        case Mover::Rect: return "SmoothMoveRect";
-        case Mover::RectDelta: return "SmoothMoveRectDelta";
+        case Mover::World:
+            return "SmoothMove";
+        case Mover::Rect:
+            return "SmoothMoveRect";
+        case Mover::RectDelta:
+            return "SmoothMoveRectDelta";
     }
     return "";
 }
 
 // Where each mover works: the world position for SmoothMove, the anchored one for the others.
-Vec2 Position(Mover m, const SceneObject* o) { return m == Mover::World ? o->WorldPosition().XY() : o->AnchoredPosition(); }
+Vec2 Position(Mover m, const SceneObject* o) {
+    return m == Mover::World ? o->WorldPosition().XY() : o->AnchoredPosition();
+}
 
 Routine Move(Mover m, SceneObject* o, Vec2 target, float time, float pause, std::function<void()> end) {
     switch (m) {
-        case Mover::World: return Technical::SmoothMove(o, target, time, pause, std::move(end));
-        case Mover::Rect: return Technical::SmoothMoveRect(o, target, time, pause, std::move(end));
+        case Mover::World:
+            return Technical::SmoothMove(o, target, time, pause, std::move(end));
+        case Mover::Rect:
+            return Technical::SmoothMoveRect(o, target, time, pause, std::move(end));
         case Mover::RectDelta:
-            return Technical::SmoothMoveRectDelta(o, target - o->AnchoredPosition(), time, pause, std::move(end));
+            return Technical::SmoothMoveRectDelta(o, target - o->AnchoredPosition(), time, pause,
+                                                  std::move(end));
     }
     return {};
 }
@@ -366,7 +374,8 @@ TEST_F(TechnicalMoveTest, InterruptedMovementNeverCallsBack) {
         Owner* mover = scene.CreateObject("Mover")->AddComponent<Owner>();
         for (Mover m : {Mover::World, Mover::Rect, Mover::RectDelta}) {
             SceneObject* o = Moved();
-            mover->StartRoutine(Move(m, o, {1, 1}, 0.2f, 0, [m] { ADD_FAILURE() << Name(m) << " called back"; }));
+            mover->StartRoutine(
+                Move(m, o, {1, 1}, 0.2f, 0, [m] { ADD_FAILURE() << Name(m) << " called back"; }));
             if (destroyMoved) scene.Destroy(o);
         }
         Frames(3);

@@ -18,8 +18,8 @@ constexpr int DRAW3_LOW_CARDS = 7;
 
 // The draw-three stock is laid in this order of its drawing before the shared source
 // shuffles it further.
-constexpr std::array<int, STOCK_SIZE> DRAW3_STOCK_ORDER = {7,  13, 12, 6, 17, 16, 5,  11, 19, 4, 21, 10,
-                                                           3,  15, 20, 2, 9,  18, 1,  14, 8,  0, 22, 23};
+constexpr std::array<int, STOCK_SIZE> DRAW3_STOCK_ORDER = {7, 13, 12, 6, 17, 16, 5, 11, 19, 4, 21, 10,
+                                                           3, 15, 20, 2, 9,  18, 1, 14, 8,  0, 22, 23};
 
 void SwapCards(DeckSerialized& deck, int a, int b) { std::swap(deck[a], deck[b]); }
 
@@ -33,8 +33,8 @@ std::array<DeckSerialized, SUITS> FinishedFoundations() {
 // Takes the top card of a seeded-random eligible suit pile. `eligible` counts the piles
 // that pass `isEligible`; it is kept in step here, so a card is always found.
 template <class Eligible>
-CardSerialized TakeFromRandomSuit(std::array<DeckSerialized, SUITS>& piles, int& eligible,
-                                  SeededRandom& rand, Eligible isEligible) {
+CardSerialized TakeFromRandomSuit(std::array<DeckSerialized, SUITS>& piles, int& eligible, SeededRandom& rand,
+                                  Eligible isEligible) {
     int skip = rand.Next(eligible);
     for (DeckSerialized& pile : piles) {
         if (!isEligible(pile)) continue;
@@ -153,8 +153,8 @@ std::vector<std::string> CheckDeckLines(const DeckSerialized& deck) {
     for (std::size_t i = 0; i < cards.size(); ++i)
         for (std::size_t j = i + 1; j < cards.size(); ++j)
             if (cards[i] == cards[j])
-                lines.push_back("Error! In the deck 2 copies of card: " + NumberName(cards[i].number) + "   " +
-                                SuitName(cards[i].suit));
+                lines.push_back("Error! In the deck 2 copies of card: " + NumberName(cards[i].number) +
+                                "   " + SuitName(cards[i].suit));
     return lines;
 }
 

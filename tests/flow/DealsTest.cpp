@@ -106,7 +106,8 @@ TEST(DealsTest, DrawOneWinnableDealsRunDownEachSuit) {
                 lowestInTableau[card.suit] = card.number;
             }
             for (int p = TABLEAU; p < 52; ++p)
-                EXPECT_LT(deck[p].number, lowestInTableau[deck[p].suit]) << "seed " << seed << " position " << p;
+                EXPECT_LT(deck[p].number, lowestInTableau[deck[p].suit])
+                    << "seed " << seed << " position " << p;
         }
     }
 }
@@ -136,7 +137,8 @@ TEST(DealsTest, DrawThreeWinnableDealsSplitLowFromHighCards) {
                     EXPECT_GE(deck[p].number, EIGHT) << "seed " << seed << " position " << p;
             }
             // The tableau depends on the seed alone.
-            EXPECT_EQ(Slice(deck, 0, TABLEAU), Slice(flow::DealWinDraw3Hard(seed, complexity, Lowest()), 0, TABLEAU));
+            EXPECT_EQ(Slice(deck, 0, TABLEAU),
+                      Slice(flow::DealWinDraw3Hard(seed, complexity, Lowest()), 0, TABLEAU));
         }
     }
 }
@@ -146,11 +148,13 @@ TEST(DealsTest, DrawThreeWinnableDealsSplitLowFromHighCards) {
 // from each suit's King down. So ordering one suit's stock cards by when they were drawn
 // must give King, Queen, Jack, Ten, Nine, Eight.
 TEST(DealsTest, DrawThreeStockFollowsTheFixedOrder) {
-    const int order[24] = {7, 13, 12, 6, 17, 16, 5, 11, 19, 4, 21, 10, 3, 15, 20, 2, 9, 18, 1, 14, 8, 0, 22, 23};
+    const int order[24] = {7, 13, 12, 6, 17, 16, 5, 11, 19, 4, 21, 10,
+                           3, 15, 20, 2, 9,  18, 1, 14, 8,  0, 22, 23};
     for (int seed : {0, 1, 42, -77, 100000}) {
         const DeckSerialized deck = flow::DealWinDraw3Hard(seed, 0, Identity());
         std::vector<std::pair<int, int>> drawnWhen[4];  // (drawing index, number) per suit
-        for (int q = 0; q < 24; ++q) drawnWhen[deck[TABLEAU + q].suit].push_back({order[q], deck[TABLEAU + q].number});
+        for (int q = 0; q < 24; ++q)
+            drawnWhen[deck[TABLEAU + q].suit].push_back({order[q], deck[TABLEAU + q].number});
         for (auto& suit : drawnWhen) {
             std::sort(suit.begin(), suit.end());
             std::vector<int> numbers;
@@ -198,8 +202,8 @@ TEST(CheckDeckLinesTest, OneLinePerDuplicatePair) {
 }
 
 TEST(CheckDeckLinesTest, NamesEveryNumberAndSuit) {
-    const char* numbers[] = {"Ace",  "Two", "Three", "Four",  "Five", "Six", "Seven",
-                             "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
+    const char* numbers[] = {"Ace",   "Two",  "Three", "Four", "Five",  "Six", "Seven",
+                             "Eight", "Nine", "Ten",   "Jack", "Queen", "King"};
     for (int n = 0; n < 13; ++n) EXPECT_EQ(flow::NumberName(n), numbers[n]);
     const char* suits[] = {"Clubs", "Diamonds", "Hearts", "Spades"};
     for (int s = 0; s < 4; ++s) EXPECT_EQ(flow::SuitName(s), suits[s]);

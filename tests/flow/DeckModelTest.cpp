@@ -53,7 +53,8 @@ TEST(DeckSerializedTest, RoomDependsOnCapacity) {
         int capacity;
         bool enabled;
     };
-    const Case cases[] = {{0, 0, false}, {0, 1, true}, {6, 7, true}, {7, 7, false}, {8, 7, false}, {23, 24, true}};
+    const Case cases[] = {{0, 0, false}, {0, 1, true},  {6, 7, true},
+                          {7, 7, false}, {8, 7, false}, {23, 24, true}};
     for (const Case& c : cases) {
         const DeckSerialized pile = Pile(std::vector<CardSerialized>(c.size), c.capacity);
         EXPECT_EQ(pile.IsEnabled(), c.enabled) << c.size << " of " << c.capacity;

@@ -52,7 +52,8 @@ int DrawsMade(SeededRandom rand) {
 // falls below it. A draw at the threshold picks nothing and leaves the generator alone; a
 // draw one below it picks all 51 positions, each taking one seeded partner.
 TEST(MixFinalDeckTest, ComplexitySetsThePickingThreshold) {
-    const std::pair<int, int> cases[] = {{2, 0}, {3, 1}, {13, 5}, {26, 10}, {30, 11}, {40, 15}, {70, 26}, {100, 38}};
+    const std::pair<int, int> cases[] = {{2, 0},   {3, 1},   {13, 5},  {26, 10},
+                                         {30, 11}, {40, 15}, {70, 26}, {100, 38}};
     const DeckSerialized base = flow::DealRandom(3);
     for (const auto& [complexity, t] : cases) {
         ScriptedSource atThreshold(t);
@@ -119,8 +120,10 @@ TEST(MixFinalDeckTest, TopOfTheStockNeverMoves) {
                 return std::uniform_int_distribution<int>(min, max - 1)(*engine);
             });
         };
-        EXPECT_EQ(flow::DealWinEasy(seed, 100, source())[51], flow::DealWinEasy(seed, 0, source())[51]) << seed;
-        EXPECT_EQ(flow::DealWinDraw3Hard(seed, 100, source())[51], flow::DealWinDraw3Hard(seed, 0, source())[51])
+        EXPECT_EQ(flow::DealWinEasy(seed, 100, source())[51], flow::DealWinEasy(seed, 0, source())[51])
+            << seed;
+        EXPECT_EQ(flow::DealWinDraw3Hard(seed, 100, source())[51],
+                  flow::DealWinDraw3Hard(seed, 0, source())[51])
             << seed;
     }
 }

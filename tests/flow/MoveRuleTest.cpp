@@ -19,10 +19,14 @@ CardSerialized C(const std::string& text) {
 
 const char* KindName(PileKind kind) {
     switch (kind) {
-        case PileKind::Tableau: return "tableau";
-        case PileKind::Foundation: return "foundation";
-        case PileKind::Stock: return "stock";
-        case PileKind::Waste: return "waste";
+        case PileKind::Tableau:
+            return "tableau";
+        case PileKind::Foundation:
+            return "foundation";
+        case PileKind::Stock:
+            return "stock";
+        case PileKind::Waste:
+            return "waste";
     }
     return "?";
 }

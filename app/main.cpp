@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "engine/Application.h"
+#include "engine/Audio.h"
 #include "scene/GameScene.h"
 
 int main(int argc, char** argv) {
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     options.windowHeight = line->windowHeight;
     engine::Application app(options);
     if (!app.Init()) return 1;
+    // Headless runs open no sound device; a window without one plays silently.
+    engine::Audio::Init(line->headless);
     BuildGameScene(app);
 
     Driver driver(app);
@@ -57,5 +60,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     app.Run();
+    engine::Audio::Shutdown();
     return result;
 }

@@ -1,13 +1,13 @@
 #include "engine/Audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <atomic>
 #include <map>
 #include <stdexcept>
 #include <utility>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"

@@ -11,9 +11,9 @@ namespace {
 
 // --- A small synthesiser -------------------------------------------------------------
 //
-// Sines come from a table with linear interpolation and envelopes decay by one multiply a
-// sample: the whole bank costs a few milliseconds at start-up where std::sin and std::exp
-// per sample would cost several times that.
+// Steady tones are damped resonators, gliding ones read a sine table, and envelopes decay
+// by one multiply a sample: the whole bank costs a few milliseconds at start-up, where
+// std::sin and std::exp per sample would cost several times that.
 
 constexpr float SR = float(engine::AudioClip::SAMPLE_RATE);
 constexpr float PI = 3.14159265358979f;
@@ -25,7 +25,8 @@ constexpr int TABLE_SIZE = 4096;
 const std::array<float, TABLE_SIZE + 1>& SineTable() {
     static const std::array<float, TABLE_SIZE + 1> table = [] {
         std::array<float, TABLE_SIZE + 1> t{};
-        for (int i = 0; i <= TABLE_SIZE; ++i) t[i] = float(std::sin(2.0 * 3.14159265358979323846 * i / TABLE_SIZE));
+        for (int i = 0; i <= TABLE_SIZE; ++i)
+            t[i] = float(std::sin(2.0 * 3.14159265358979323846 * i / TABLE_SIZE));
         return t;
     }();
     return table;
@@ -103,7 +104,8 @@ void MixEnveloped(float* dst, const T* src, int total, int attack, int release, 
     const int rampDown = std::max(rampUp, total - release);
     for (int s = 0; s < rampUp; ++s) dst[s] += Envelope(s, total, attack, release, gain) * float(src[s]);
     for (int s = rampUp; s < rampDown; ++s) dst[s] += gain * float(src[s]);
-    for (int s = rampDown; s < total; ++s) dst[s] += Envelope(s, total, attack, release, gain) * float(src[s]);
+    for (int s = rampDown; s < total; ++s)
+        dst[s] += Envelope(s, total, attack, release, gain) * float(src[s]);
 }
 
 void AddNote(Buffer& out, const Note& n, std::initializer_list<Partial> partials) {
@@ -220,11 +222,11 @@ void AddNote(Buffer& out, const Note& n, std::initializer_list<Partial> partials
 struct Burst {
     float start = 0;
     float length = 0.05f;
-    float center = 2500;     // Hz, at the start of the burst
-    float centerEnd = 0;     // Hz at the end (a sweep), 0: fixed
+    float center = 2500;  // Hz, at the start of the burst
+    float centerEnd = 0;  // Hz at the end (a sweep), 0: fixed
     float q = 1.2f;
     float attack = 0.002f;
-    float tau = 0.015f;      // decay to 1/e
+    float tau = 0.015f;  // decay to 1/e
     float gain = 1;
 };
 
@@ -296,8 +298,9 @@ float Midi(int note) { return 440.f * std::pow(2.f, float(note - 69) / 12.f); }
 void CardMove(Buffer& b) {
     Silence(b, 0.12f);
     Noise noise(0xC0FFEE01);
-    AddBurst(b, {.length = 0.11f, .center = 3400, .centerEnd = 1300, .q = 1.1f, .attack = 0.004f,
-                 .tau = 0.028f}, noise);
+    AddBurst(b,
+             {.length = 0.11f, .center = 3400, .centerEnd = 1300, .q = 1.1f, .attack = 0.004f, .tau = 0.028f},
+             noise);
     AddNote(b, {.length = 0.06f, .freq = 190, .gain = 0.35f, .attack = 0.002f, .glideTo = 120},
             {{1, 1, 0.015f}});
 }
@@ -308,9 +311,16 @@ void CardsDraw(Buffer& b) {
     Noise noise(0xC0FFEE02);
     const float starts[] = {0.f, 0.05f, 0.093f, 0.13f};
     for (int i = 0; i < 4; ++i)
-        AddBurst(b, {.start = starts[i], .length = 0.09f, .center = 2600.f + 300.f * float(i),
-                     .centerEnd = 1800.f + 200.f * float(i), .q = 1.4f, .attack = 0.0015f, .tau = 0.014f,
-                     .gain = 1.f - 0.1f * float(i)}, noise);
+        AddBurst(b,
+                 {.start = starts[i],
+                  .length = 0.09f,
+                  .center = 2600.f + 300.f * float(i),
+                  .centerEnd = 1800.f + 200.f * float(i),
+                  .q = 1.4f,
+                  .attack = 0.0015f,
+                  .tau = 0.014f,
+                  .gain = 1.f - 0.1f * float(i)},
+                 noise);
 }
 
 // A bright struck bar; the series climbs a major pentatonic from C6 to C7 so that a run
@@ -333,8 +343,13 @@ void CoinsShower(Buffer& b) {
         float start = std::pow(u, 1.6f);
         float tau = noise.Range(0.035f, 0.08f);
         float freq = Midi(NOTES[noise.NextBits() % 5]) * noise.Range(0.995f, 1.005f);
-        AddNote(b, {.start = start, .length = std::min(4.f * tau, 1.3f - start), .freq = freq,
-                    .gain = noise.Range(0.5f, 1.f) * (1.f - 0.5f * start), .attack = 0.001f, .release = 0.01f},
+        AddNote(b,
+                {.start = start,
+                 .length = std::min(4.f * tau, 1.3f - start),
+                 .freq = freq,
+                 .gain = noise.Range(0.5f, 1.f) * (1.f - 0.5f * start),
+                 .attack = 0.001f,
+                 .release = 0.01f},
                 {{1, 1, tau}, {2.76f, 0.4f, tau * 0.5f}});
     }
 }
@@ -351,8 +366,15 @@ void CountdownSeconds10(Buffer& b) {
         float tau = beat % 2 == 0 ? 0.018f : 0.026f;
         AddNote(b, {.start = start, .length = 0.14f, .freq = freq, .gain = gain, .attack = 0.001f},
                 {{1, 1, tau}, {2.7f, 0.3f, tau * 0.4f}});
-        AddBurst(b, {.start = start, .length = 0.012f, .center = 5000, .q = 0.8f, .attack = 0.0005f,
-                     .tau = 0.002f, .gain = 0.5f * gain}, noise);
+        AddBurst(b,
+                 {.start = start,
+                  .length = 0.012f,
+                  .center = 5000,
+                  .q = 0.8f,
+                  .attack = 0.0005f,
+                  .tau = 0.002f,
+                  .gain = 0.5f * gain},
+                 noise);
     }
 }
 
@@ -363,30 +385,60 @@ void GameLost(Buffer& b) {
         {1, 1, 0.6f}, {2, 0.45f, 0.4f}, {3, 0.25f, 0.3f}, {4, 0.12f, 0.25f}, {5, 0.06f, 0.2f}};
     const int notes[] = {67, 66, 65};  // G4 F#4 F4
     for (int i = 0; i < 3; ++i)
-        AddNote(b, {.start = 0.32f * float(i), .length = 0.3f, .freq = Midi(notes[i]), .gain = 0.8f,
-                    .attack = 0.015f, .release = 0.05f}, reed);
-    AddNote(b, {.start = 0.96f, .length = 0.58f, .freq = Midi(64), .gain = 0.85f, .attack = 0.015f,
-                .release = 0.2f, .glideTo = Midi(64) * 0.97f, .vibratoRate = 5.5f, .vibratoDepth = 0.012f,
-                .vibratoDelay = 0.08f}, reed);
+        AddNote(b,
+                {.start = 0.32f * float(i),
+                 .length = 0.3f,
+                 .freq = Midi(notes[i]),
+                 .gain = 0.8f,
+                 .attack = 0.015f,
+                 .release = 0.05f},
+                reed);
+    AddNote(b,
+            {.start = 0.96f,
+             .length = 0.58f,
+             .freq = Midi(64),
+             .gain = 0.85f,
+             .attack = 0.015f,
+             .release = 0.2f,
+             .glideTo = Midi(64) * 0.97f,
+             .vibratoRate = 5.5f,
+             .vibratoDepth = 0.012f,
+             .vibratoDelay = 0.08f},
+            reed);
     LowPass(b, 2500);
 }
 
 // A riffle shuffle: a run of tiny clicks that speeds up and slows down, then the deck
 // squared on the table.
 void GameStart(Buffer& b) {
-    Silence(b, 0.85f);
+    Silence(b, 0.75f);
     Noise noise(0xC0FFEE05);
     constexpr int CLICKS = 28;
     float t = 0.01f;
     for (int i = 0; i < CLICKS; ++i) {
-        float middle = std::sin(PI * float(i) / float(CLICKS - 1));
-        AddBurst(b, {.start = t, .length = 0.03f, .center = noise.Range(3000.f, 4500.f), .q = 1.6f,
-                     .attack = 0.0008f, .tau = 0.005f, .gain = 0.3f + 0.5f * std::sqrt(middle)}, noise);
+        // 0 at both ends, 1 halfway (clamped: sin(pi) in floats is a hair below zero).
+        float middle = std::max(0.f, std::sin(PI * float(i) / float(CLICKS - 1)));
+        AddBurst(b,
+                 {.start = t,
+                  .length = 0.03f,
+                  .center = noise.Range(3000.f, 4500.f),
+                  .q = 1.6f,
+                  .attack = 0.0008f,
+                  .tau = 0.005f,
+                  .gain = 0.3f + 0.5f * std::sqrt(middle)},
+                 noise);
         t += 0.028f - 0.013f * middle;
     }
-    AddBurst(b, {.start = 0.7f, .length = 0.12f, .center = 700, .q = 0.9f, .attack = 0.002f, .tau = 0.03f,
-                 .gain = 1.2f}, noise);
-    AddNote(b, {.start = 0.7f, .length = 0.12f, .freq = 150, .gain = 0.5f, .attack = 0.002f, .glideTo = 110},
+    AddBurst(b,
+             {.start = 0.6f,
+              .length = 0.12f,
+              .center = 700,
+              .q = 0.9f,
+              .attack = 0.002f,
+              .tau = 0.03f,
+              .gain = 1.2f},
+             noise);
+    AddNote(b, {.start = 0.6f, .length = 0.12f, .freq = 150, .gain = 0.5f, .attack = 0.002f, .glideTo = 110},
             {{1, 1, 0.03f}});
 }
 
@@ -406,13 +458,17 @@ void NoMove(Buffer& b) {
 void VegasCross(Buffer& b) {
     Silence(b, 0.42f);
     const std::initializer_list<Partial> saw = {
-        {1, 1, 0},      {2, 0.5f, 0},  {3, 0.33f, 0}, {4, 0.25f, 0},   {5, 0.2f, 0},    {6, 0.167f, 0},
+        {1, 1, 0},      {2, 0.5f, 0},   {3, 0.33f, 0},  {4, 0.25f, 0}, {5, 0.2f, 0},    {6, 0.167f, 0},
         {7, 0.143f, 0}, {8, 0.125f, 0}, {9, 0.111f, 0}, {10, 0.1f, 0}, {11, 0.091f, 0}, {12, 0.083f, 0}};
     for (float start : {0.f, 0.22f}) {
-        AddNote(b, {.start = start, .length = 0.18f, .freq = 98, .gain = 0.6f, .attack = 0.008f, .release = 0.03f},
-                saw);
-        AddNote(b, {.start = start, .length = 0.18f, .freq = 104, .gain = 0.4f, .attack = 0.008f,
-                    .release = 0.03f}, saw);
+        AddNote(
+            b,
+            {.start = start, .length = 0.18f, .freq = 98, .gain = 0.6f, .attack = 0.008f, .release = 0.03f},
+            saw);
+        AddNote(
+            b,
+            {.start = start, .length = 0.18f, .freq = 104, .gain = 0.4f, .attack = 0.008f, .release = 0.03f},
+            saw);
     }
     LowPass(b, 700);
 }
@@ -425,31 +481,56 @@ void Win(Buffer& b) {
         {1, 1, 0.9f}, {2, 0.5f, 0.5f}, {3, 0.33f, 0.35f}, {4, 0.2f, 0.25f}, {5, 0.12f, 0.2f}};
     const int chord[] = {72, 76, 79};  // C5 E5 G5
     for (int i = 0; i < 3; ++i)
-        AddNote(b, {.start = 0.11f * float(i), .length = 1.6f - 0.11f * float(i), .freq = Midi(chord[i]),
-                    .gain = 0.55f, .attack = 0.012f, .release = 0.35f}, brass);
-    AddNote(b, {.start = 0.33f, .length = 1.27f, .freq = Midi(84), .gain = 0.8f, .attack = 0.012f,
-                .release = 0.4f, .vibratoRate = 5.f, .vibratoDepth = 0.006f, .vibratoDelay = 0.2f}, brass);
+        AddNote(b,
+                {.start = 0.11f * float(i),
+                 .length = 1.6f - 0.11f * float(i),
+                 .freq = Midi(chord[i]),
+                 .gain = 0.55f,
+                 .attack = 0.012f,
+                 .release = 0.35f},
+                brass);
+    AddNote(b,
+            {.start = 0.33f,
+             .length = 1.27f,
+             .freq = Midi(84),
+             .gain = 0.8f,
+             .attack = 0.012f,
+             .release = 0.4f,
+             .vibratoRate = 5.f,
+             .vibratoDepth = 0.006f,
+             .vibratoDelay = 0.2f},
+            brass);
     LowPass(b, 5000);
 }
 
 void Synthesise(MusicManager::Sfx sfx, Buffer& b) {
     using Sfx = MusicManager::Sfx;
     switch (sfx) {
-        case Sfx::CardMove: return CardMove(b);
-        case Sfx::CardsDraw: return CardsDraw(b);
+        case Sfx::CardMove:
+            return CardMove(b);
+        case Sfx::CardsDraw:
+            return CardsDraw(b);
         case Sfx::CardSent1:
         case Sfx::CardSent2:
         case Sfx::CardSent3:
         case Sfx::CardSent4:
         case Sfx::CardSent5:
-        case Sfx::CardSent6: return CardSent(b, int(sfx) - int(Sfx::CardSent1));
-        case Sfx::CoinsShower: return CoinsShower(b);
-        case Sfx::CountdownSeconds10: return CountdownSeconds10(b);
-        case Sfx::GameLost: return GameLost(b);
-        case Sfx::GameStart: return GameStart(b);
-        case Sfx::NoMove: return NoMove(b);
-        case Sfx::VegasCross: return VegasCross(b);
-        case Sfx::Win: return Win(b);
+        case Sfx::CardSent6:
+            return CardSent(b, int(sfx) - int(Sfx::CardSent1));
+        case Sfx::CoinsShower:
+            return CoinsShower(b);
+        case Sfx::CountdownSeconds10:
+            return CountdownSeconds10(b);
+        case Sfx::GameLost:
+            return GameLost(b);
+        case Sfx::GameStart:
+            return GameStart(b);
+        case Sfx::NoMove:
+            return NoMove(b);
+        case Sfx::VegasCross:
+            return VegasCross(b);
+        case Sfx::Win:
+            return Win(b);
     }
     Silence(b, 0.01f);
 }
@@ -466,8 +547,14 @@ engine::AudioClipPtr MakeSfxClip(MusicManager::Sfx sfx) {
 }
 
 std::vector<engine::AudioClipPtr> MakeSfxClips() {
-    std::vector<engine::AudioClipPtr> clips;
-    clips.reserve(MusicManager::SFX_COUNT);
-    for (std::size_t i = 0; i < MusicManager::SFX_COUNT; ++i) clips.push_back(MakeSfxClip(MusicManager::Sfx(i)));
+    // Made once per process: clips never change once made, and every new scene (each test
+    // builds several) would otherwise pay the synthesis again.
+    static const std::vector<engine::AudioClipPtr> clips = [] {
+        std::vector<engine::AudioClipPtr> made;
+        made.reserve(MusicManager::SFX_COUNT);
+        for (std::size_t i = 0; i < MusicManager::SFX_COUNT; ++i)
+            made.push_back(MakeSfxClip(MusicManager::Sfx(i)));
+        return made;
+    }();
     return clips;
 }

@@ -9,7 +9,8 @@
 #include "engine/Audio.h"
 #include "ui/MusicManager.h"
 
-// One clip, named as its Sfx ("CardMove", ...).
+// One clip, named as its Sfx ("CardMove", ...), synthesised anew.
 engine::AudioClipPtr MakeSfxClip(MusicManager::Sfx sfx);
-// All fifteen, in Sfx order: what MusicManager::sfxArray takes.
+// All fifteen, in Sfx order: what MusicManager::sfxArray takes. Synthesised on the first
+// call; later calls share the same clips.
 std::vector<engine::AudioClipPtr> MakeSfxClips();

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     double ms = std::chrono::duration<double, std::milli>(end - begin).count();
     // Once more, warm: the first run is what start-up pays, the second what the code costs.
     begin = std::chrono::steady_clock::now();
-    MakeSfxClips();
+    for (std::size_t i = 0; i < MusicManager::SFX_COUNT; ++i) MakeSfxClip(MusicManager::Sfx(i));
     end = std::chrono::steady_clock::now();
     double warmMs = std::chrono::duration<double, std::milli>(end - begin).count();
     for (const engine::AudioClipPtr& clip : clips) {

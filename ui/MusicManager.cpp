@@ -9,9 +9,9 @@
 namespace {
 
 constexpr std::array<std::string_view, MusicManager::SFX_COUNT> SFX_NAMES = {
-    "CardMove",  "CardsDraw",   "CardSent1",          "CardSent2", "CardSent3",
-    "CardSent4", "CardSent5",   "CardSent6",          "CoinsShower", "CountdownSeconds10",
-    "GameLost",  "GameStart",   "NoMove",             "VegasCross",  "Win",
+    "CardMove",  "CardsDraw", "CardSent1", "CardSent2",   "CardSent3",
+    "CardSent4", "CardSent5", "CardSent6", "CoinsShower", "CountdownSeconds10",
+    "GameLost",  "GameStart", "NoMove",    "VegasCross",  "Win",
 };
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/Audio.h"
 #include "engine/Scene.h"
@@ -60,7 +60,7 @@ TEST_F(AudioTest, ClipShapesLengthsAndWavBytes) {
     };
     const Case cases[] = {
         {1, 44100, true, 1.f}, {2, 44100, true, 0.5f}, {1, 0, true, 0.f},
-        {2, 3, false, 0}, {3, 6, false, 0}, {0, 0, false, 0},
+        {2, 3, false, 0},      {3, 6, false, 0},       {0, 0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.samples << " samples");
@@ -79,8 +79,8 @@ TEST_F(AudioTest, ClipShapesLengthsAndWavBytes) {
     EXPECT_EQ(U32(wav, 4), wav.size() - 8);
     EXPECT_EQ(Tag(wav, 8), "WAVE");
     EXPECT_EQ(Tag(wav, 12), "fmt ");
-    EXPECT_EQ(U16(wav, 20), 1);   // PCM
-    EXPECT_EQ(U16(wav, 22), 2);   // channels
+    EXPECT_EQ(U16(wav, 20), 1);  // PCM
+    EXPECT_EQ(U16(wav, 22), 2);  // channels
     EXPECT_EQ(U32(wav, 24), 44100u);
     EXPECT_EQ(U32(wav, 28), 44100u * 4);
     EXPECT_EQ(U16(wav, 32), 4);   // bytes per frame
@@ -98,7 +98,8 @@ TEST_F(AudioTest, WithoutADevicePlaysAreRecordedAndLastTheClipsLength) {
     struct Case {
         float asked, played;
     };
-    const Case cases[] = {{0.25f, 0.25f}, {1.7f, 1.f}, {-1.f, 0.f}, {std::numeric_limits<float>::quiet_NaN(), 0.f}};
+    const Case cases[] = {
+        {0.25f, 0.25f}, {1.7f, 1.f}, {-1.f, 0.f}, {std::numeric_limits<float>::quiet_NaN(), 0.f}};
     std::vector<AudioSource*> sources;
     for (const Case& c : cases) {
         sources.push_back(Source(tone, c.asked));

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "scene/SoundBank.h"
 
@@ -60,12 +60,14 @@ TEST_F(SoundBankTest, FifteenDistinctClipsNamedAndOrderedAsTheSfx) {
         EXPECT_EQ(clips[i]->Channels(), 1);
         names.insert(clips[i]->Name());
         for (std::size_t j = 0; j < i; ++j)
-            EXPECT_NE(clips[i]->Samples(), clips[j]->Samples()) << clips[i]->Name() << " " << clips[j]->Name();
+            EXPECT_NE(clips[i]->Samples(), clips[j]->Samples())
+                << clips[i]->Name() << " " << clips[j]->Name();
     }
     EXPECT_EQ(names.size(), MusicManager::SFX_COUNT);
     // The same on every run: the bank never draws on the game's shared random source.
-    std::vector<AudioClipPtr> again = MakeSfxClips();
-    for (std::size_t i = 0; i < clips.size(); ++i) EXPECT_EQ(again[i]->Samples(), clips[i]->Samples());
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        EXPECT_EQ(MakeSfxClip(Sfx(i))->Samples(), clips[i]->Samples()) << clips[i]->Name();
+    EXPECT_EQ(MakeSfxClips()[0], clips[0]);  // later scenes share the clips
 }
 
 TEST_F(SoundBankTest, EveryClipIsShortPeaksAtMinusSixDecibelsAndStartsAndEndsSilent) {
@@ -94,8 +96,8 @@ TEST_F(SoundBankTest, EveryClipIsShortPeaksAtMinusSixDecibelsAndStartsAndEndsSil
 
 TEST_F(SoundBankTest, TheFoundationSeriesRisesInPitchStepByStep) {
     double previous = 0;
-    for (Sfx sfx : {Sfx::CardSent1, Sfx::CardSent2, Sfx::CardSent3, Sfx::CardSent4, Sfx::CardSent5,
-                    Sfx::CardSent6}) {
+    for (Sfx sfx :
+         {Sfx::CardSent1, Sfx::CardSent2, Sfx::CardSent3, Sfx::CardSent4, Sfx::CardSent5, Sfx::CardSent6}) {
         const AudioClipPtr& clip = clips[std::size_t(sfx)];
         double f = DominantFrequency(clip);
         SCOPED_TRACE(clip->Name() + " at " + std::to_string(f) + " Hz");

@@ -17,12 +17,22 @@ void ParticleSystem::Play() {
     playing_ = true;
     elapsed_ = 0;
     emitCarry_ = 0;
-    Emit(settings.burstCount);
-    if (settings.emissionRate <= 0 && !settings.loop) playing_ = false;  // a burst is all at once
+    delayLeft_ = settings.startDelay;
+    burstPending_ = true;
+    if (delayLeft_ <= 0) StartEmitting();
     if (Scene* s = GetScene()) s->MarkDirty();
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::StartEmitting() {
+    burstPending_ = false;
+    Emit(settings.burstCount);
+    if (settings.emissionRate <= 0 && !settings.loop) playing_ = false;  // a burst is all at once
+}
+
+void ParticleSystem::Stop() {
+    playing_ = false;
+    burstPending_ = false;
+}
 
 void ParticleSystem::Clear() {
     particles_.clear();
@@ -46,6 +56,11 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Update() {
     if (!playing_ && particles_.empty()) return;
     float dt = Time::DeltaTime();
+    if (burstPending_) {
+        delayLeft_ -= dt;
+        if (delayLeft_ > 0) return;
+        StartEmitting();
+    }
     if (playing_ && settings.emissionRate > 0) {
         elapsed_ += dt;
         emitCarry_ += settings.emissionRate * dt;

@@ -22,6 +22,7 @@ public:
         float spreadDegrees = 360;  // around directionDegrees
         float directionDegrees = 90;
         bool loop = false;
+        float startDelay = 0;       // seconds from Play to the first particle
         SpritePtr sprite;
     };
     Settings settings;
@@ -44,9 +45,12 @@ private:
         float age = 0, lifetime = 1, rotation = 0, spin = 0;
     };
     void Emit(int count);
+    void StartEmitting();
     std::vector<Particle> particles_;
     bool playing_ = false;
     float elapsed_ = 0, emitCarry_ = 0;
+    float delayLeft_ = 0;
+    bool burstPending_ = false;
 };
 
 }  // namespace engine

@@ -1,1 +1,6 @@
 list(APPEND QUENLOW_SOURCES fx/Singleton.cpp)
+list(APPEND QUENLOW_SOURCES
+  fx/CardAnimated.cpp
+  fx/CardsAnimationManager.cpp
+  fx/Rocket.cpp
+)

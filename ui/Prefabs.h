@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/SceneObject.h"
 #include "fx/Singleton.h"
@@ -14,6 +15,8 @@ public:
     Template popupPrefab;
     Template networkPopUpPrefab;
     Template hintShadowPrefab;
+    // The card-show figures a win chooses from.
+    std::vector<Template> animationManagers;
 
     void Awake() override { RegisterSingleton(); }
 };

@@ -1,4 +1,5 @@
 // The driver's commands that every build has: time, keys, buttons, pictures and quitting.
+#include <chrono>
 #include <fstream>
 #include <iostream>
 
@@ -49,6 +50,19 @@ void RegisterBasicCommands(Driver& driver) {
         if (!button || !canvas) throw DriverError("no active button named \"" + a[0] + "\"");
         engine::Vec3 world = button->Object()->WorldPosition();
         d.PressAt(canvas->WorldToScreen({world.x, world.y}));
+    });
+    // The window runs on its real clock for a while and takes real input (mouse, touch,
+    // keys), then the script goes on: how end-to-end tests let a person's hand in.
+    driver.Register("live", "live SECONDS", [](Driver& d, const Driver::Args& a) {
+        Expect(a, 1, 1, "live SECONDS");
+        float seconds = ParseFloat(a[0], "SECONDS");
+        if (d.App().Headless()) throw DriverError("live needs a window (run without --headless)");
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+        engine::Application& app = d.App();
+        app.Run([&app, until] {
+            if (std::chrono::steady_clock::now() >= until) app.StopRun();
+        });
+        if (app.QuitRequested()) d.RequestQuit();
     });
     driver.Register("screenshot", "screenshot FILE", [](Driver& d, const Driver::Args& a) {
         Expect(a, 1, 1, "screenshot FILE");

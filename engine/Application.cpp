@@ -1,12 +1,12 @@
 #include "engine/Application.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/Draw.h"
 #include "engine/Files.h"
@@ -80,11 +80,13 @@ bool Application::Platform::OpenWindow(const AppOptions& options) {
         Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
     }
-    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl) {
-        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "), drawing in software");
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!options.softwareRenderer) {
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdl)
+            Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
+                         "), drawing in software");
     }
+    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         return false;
@@ -155,7 +157,8 @@ void Application::Platform::Fingers(Application& app, const SDL_TouchFingerEvent
     const std::size_t before = fingers.size();
     Vec2 p{f.x * float(app.PixelWidth()), f.y * float(app.PixelHeight())};
     if (type == SDL_FINGERDOWN) {
-        if (std::find(fingers.begin(), fingers.end(), f.fingerId) == fingers.end()) fingers.push_back(f.fingerId);
+        if (std::find(fingers.begin(), fingers.end(), f.fingerId) == fingers.end())
+            fingers.push_back(f.fingerId);
         if (fingers.size() != before) input.PushTouchCount(int(fingers.size()));
         if (fingers.size() == 1 && !mouseDown && !fingerIsPointer) {
             fingerIsPointer = true;
@@ -204,13 +207,15 @@ void Application::Platform::HandleEvent(Application& app, const SDL_Event& e, bo
     Input& input = scene.GetInput();
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerIsPointer) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerIsPointer)
+                break;
             mouseDown = true;
             input.PushMove(WindowToPixels(float(e.button.x), float(e.button.y)));
             input.PushDown(WindowToPixels(float(e.button.x), float(e.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown)
+                break;
             mouseDown = false;
             input.PushUp(WindowToPixels(float(e.button.x), float(e.button.y)));
             break;
@@ -226,8 +231,8 @@ void Application::Platform::HandleEvent(Application& app, const SDL_Event& e, bo
             Fingers(app, e.tfinger, e.type);
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat &&
-                (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                  e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
                 input.PushBack();
             break;
         default:
@@ -265,6 +270,8 @@ bool Application::Init() {
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         // A card game left open must not keep the screen awake.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // Otherwise SDL presents a software renderer's pixels through OpenGL after all.
+        if (options_.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("Cannot start the video: ") + SDL_GetError());
             return false;
@@ -347,7 +354,8 @@ void Application::Draw() {
 void Application::Run(std::function<void()> beforeFrame) {
     Uint64 last = SDL_GetPerformanceCounter();
     bool busy = true;  // the first frame is always drawn
-    while (!quit_) {
+    stopRun_ = false;
+    while (!quit_ && !stopRun_) {
         if (busy) {
             PumpEvents(false, 0);
         } else {
@@ -368,7 +376,8 @@ void Application::Run(std::function<void()> beforeFrame) {
         const bool changed = scene_->IsDirty();
         if (changed) Draw();
         const Input& input = scene_->GetInput();
-        busy = changed || scene_->GetRoutines().HasFixedWaiters() || input.PointerDown() || input.HasPending();
+        busy =
+            changed || scene_->GetRoutines().HasFixedWaiters() || input.PointerDown() || input.HasPending();
         if (busy) {
             // With vsync the present has already waited for the display; without it (a
             // software renderer, a virtual display) sleep out the rest of the frame.

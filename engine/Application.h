@@ -18,6 +18,11 @@ struct AppOptions {
     int windowWidth = 540;     // logical window size at start (portrait phone shape)
     int windowHeight = 960;
     std::string title = "Quenlow Solitaire";
+    // Draw with SDL's own software renderer straight into the window. For displays without
+    // a graphics card (a virtual display, a remote desktop): there the "accelerated"
+    // renderer is OpenGL rasterised on the processor, which costs about 100 ms and 75 MiB
+    // more at start for no speed.
+    bool softwareRenderer = false;
 };
 
 class Application {
@@ -52,6 +57,8 @@ public:
     bool Screenshot(const std::string& path);
 
     void Quit();
+    // Ends the current Run() after its frame without quitting (a script goes on after it).
+    void StopRun() { stopRun_ = true; }
     bool QuitRequested() const { return quit_; }
 
     // The application data folder, ending without a slash.
@@ -71,6 +78,7 @@ private:
     std::unique_ptr<Platform> platform_;
     std::string dataDir_;
     bool quit_ = false;
+    bool stopRun_ = false;
     std::uint64_t framesDrawn_ = 0;
     int virtualWidth_ = 1080, virtualHeight_ = 1920;
 };

@@ -18,13 +18,13 @@ class SceneObject;
 // One rectangle: a picture (stretched, or nine-sliced) or, without a picture, a solid
 // colour. Rotation turns it about its centre.
 struct DrawQuad {
-    Vec2 center;            // table units
-    Vec2 size;              // table units, scale already applied; never negative
-    float rotation = 0;     // degrees, counter-clockwise
-    bool flipX = false;     // a negative scale mirrors the picture
+    Vec2 center;         // table units
+    Vec2 size;           // table units, scale already applied; never negative
+    float rotation = 0;  // degrees, counter-clockwise
+    bool flipX = false;  // a negative scale mirrors the picture
     bool flipY = false;
     Color tint{1, 1, 1, 1};
-    PicturePtr picture;     // null: a solid rectangle of the tint
+    PicturePtr picture;  // null: a solid rectangle of the tint
     // Nine-slice border in picture pixels (left, bottom, right, top) and what one of those
     // pixels measures in table units; zero border = stretched whole.
     std::array<float, 4> border{0, 0, 0, 0};

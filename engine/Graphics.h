@@ -64,11 +64,13 @@ private:
     bool bold_ = false;
     Align align_ = Align::Center;
     // The lines rasterised at the size they are shown at, made again only when the text,
-    // that pixel size or the weight change (drawing runs every visible frame).
+    // that pixel size, the weight or the alignment (of the lines to each other) change:
+    // drawing runs every visible frame.
     struct Rendered {
         std::string text;
         int pixelSize = 0;
         bool bold = false;
+        Align align = Align::Center;
         PicturePtr picture;
     };
     mutable Rendered rendered_;

@@ -1,10 +1,11 @@
 // Pictures to and from files through SDL2_image.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/Files.h"
 #include "engine/Picture.h"
@@ -18,6 +19,41 @@ void InitDecoders() {
         return true;
     }();
     (void)ready;
+}
+
+// Largest side we accept: a header claiming more is damaged or hostile, and would ask the
+// decoder for gigabytes.
+constexpr std::uint32_t MAX_SIDE = 16384;
+
+std::uint32_t BigEndian(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// SDL2_image's PNG reader ignores a short read: on a truncated file libpng is handed the
+// same stale bytes again and again and never returns. A half-downloaded background must
+// fail, not hang the game, so a PNG's chunks are walked first: every chunk must fit in the
+// bytes, up to the closing IEND, and the size must be sane.
+void CheckPng(const std::vector<std::uint8_t>& bytes) {
+    static const std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 8 || !std::equal(SIGNATURE, SIGNATURE + 8, bytes.begin())) return;  // not a PNG
+    std::size_t at = 8;
+    bool header = false;
+    while (at + 12 <= bytes.size()) {
+        const std::uint32_t length = BigEndian(&bytes[at]);
+        const std::uint8_t* type = &bytes[at + 4];
+        if (length > bytes.size() - at - 12) break;
+        if (!header) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length < 8) break;
+            std::uint32_t w = BigEndian(&bytes[at + 8]), h = BigEndian(&bytes[at + 12]);
+            if (w == 0 || h == 0 || w > MAX_SIDE || h > MAX_SIDE)
+                throw std::runtime_error("Cannot decode picture: " + std::to_string(w) + "x" +
+                                         std::to_string(h));
+            header = true;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) return;
+        at += 12 + std::size_t(length);
+    }
+    throw std::runtime_error("Cannot decode picture: the PNG is truncated or damaged");
 }
 
 PicturePtr FromSurface(SDL_Surface* decoded) {
@@ -41,6 +77,7 @@ PicturePtr FromSurface(SDL_Surface* decoded) {
 PicturePtr DecodePicture(const std::vector<std::uint8_t>& bytes) {
     InitDecoders();
     if (bytes.empty()) throw std::runtime_error("Cannot decode picture: no bytes");
+    CheckPng(bytes);
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* decoded = in ? IMG_Load_RW(in, 1) : nullptr;
     if (!decoded) throw std::runtime_error(std::string("Cannot decode picture: ") + IMG_GetError());
@@ -62,9 +99,9 @@ PicturePtr LoadPicture(const std::string& path) {
 bool SavePng(const Picture& picture, const std::string& path) {
     InitDecoders();
     if (picture.width <= 0 || picture.height <= 0) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(picture.pixels.data()), picture.width, picture.height, 32,
-        picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()), picture.width,
+                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) return false;
     const std::string temp = path + ".tmp.png";
     bool ok = IMG_SavePNG(surface, temp.c_str()) == 0;

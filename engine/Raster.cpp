@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 constexpr float PI = 3.14159265358979f;
-// Flattening error in pixels: below what anti-aliasing can show.
+// Flattening error in pixels before the chords are balanced about the curve (Flatten):
+// facets this small do not show through anti-aliasing.
 constexpr float TOLERANCE = 0.2f;
 // Coverage below this is treated as empty (less than a tenth of a grey level).
 constexpr float MIN_COVERAGE = 1.f / 2048.f;
@@ -63,6 +64,8 @@ public:
     explicit Sampler(const Paint& paint) : paint_(paint) {
         if (paint.kind == Paint::Kind::Solid) {
             solid_ = ToPremul(paint.color);
+            opaque_ = paint.color.a >= 1.f;
+            solidPixel_ = Picture::Pack(ToByte(paint.color.r), ToByte(paint.color.g), ToByte(paint.color.b), 255);
             return;
         }
         std::vector<GradientStop> stops = paint.stops;
@@ -86,6 +89,8 @@ public:
                 c = {a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u, a.a + (b.a - a.a) * u};
             }
             table_[i] = c;
+            opaque_ = opaque_ && c.a >= 1.f;
+            packed_[i] = c.a > 0 ? Picture::Pack(ToByte(c.r / c.a), ToByte(c.g / c.a), ToByte(c.b / c.a), ToByte(c.a)) : 0;
         }
         Vec2 d = paint.p1 - paint.p0;
         float len2 = d.x * d.x + d.y * d.y;
@@ -94,7 +99,13 @@ public:
     }
     bool IsSolid() const { return paint_.kind == Paint::Kind::Solid; }
     const Premul& Solid() const { return solid_; }
-    const Premul& At(Vec2 p) const {
+    // Whether every colour of the paint is opaque, and then the pixel at full coverage.
+    bool IsOpaque() const { return opaque_; }
+    std::uint32_t PixelAt(Vec2 p) const { return IsSolid() ? solidPixel_ : packed_[Index(p)]; }
+    const Premul& At(Vec2 p) const { return table_[Index(p)]; }
+
+private:
+    int Index(Vec2 p) const {
         float t;
         Vec2 q = p - paint_.p0;
         if (paint_.kind == Paint::Kind::Linear) {
@@ -103,33 +114,17 @@ public:
             float u = q.x * invRadii_.x, v = q.y * invRadii_.y;
             t = std::sqrt(u * u + v * v);
         }
-        int i = int(std::clamp(t, 0.f, 1.f) * 255.f + 0.5f);
-        return table_[i];
+        return int(std::clamp(t, 0.f, 1.f) * 255.f + 0.5f);
     }
 
-private:
     const Paint& paint_;
     Premul solid_;
+    bool opaque_ = true;
+    std::uint32_t solidPixel_ = 0;
     std::array<Premul, 256> table_{};
+    std::array<std::uint32_t, 256> packed_{};
     Vec2 dir_, invRadii_;
 };
-
-float SignedArea(const std::vector<Vec2>& poly) {
-    float area = 0;
-    for (std::size_t i = 0, n = poly.size(); i < n; ++i) {
-        const Vec2& a = poly[i];
-        const Vec2& b = poly[(i + 1) % n];
-        area += a.x * b.y - b.x * a.y;
-    }
-    return area * 0.5f;
-}
-
-void AddOriented(std::vector<std::vector<Vec2>>& out, std::vector<Vec2> poly) {
-    float area = SignedArea(poly);
-    if (std::fabs(area) < 1e-6f) return;
-    if (area < 0) std::reverse(poly.begin(), poly.end());
-    out.push_back(std::move(poly));
-}
 
 std::vector<Vec2> CirclePolygon(Vec2 c, float r) {
     float ratio = std::clamp(1.f - TOLERANCE / std::max(r, 1e-3f), -1.f, 1.f);
@@ -289,6 +284,19 @@ std::vector<std::vector<Vec2>> Path::Flatten(float tolerance, std::vector<bool>*
     auto segments = [&](float dd, float factor) {
         return std::clamp(int(std::ceil(std::sqrt(factor * dd / tolerance))), 1, 512);
     };
+    // Chords cut inside a curve, and a shape would lose about 2/3 of the sag along its
+    // whole outline (a small suit visibly thinner). So each inner point moves out by 2/3
+    // of the sag of its chords: the polygon then straddles the curve, keeps its area and
+    // strays from the curve by a third as much. The curve's own ends stay put (corners).
+    std::vector<Vec2> onCurve, sag;
+    auto addCurve = [&](int n, auto&& at) {
+        onCurve.resize(std::size_t(n) + 1);
+        sag.resize(std::size_t(n));
+        for (int i = 0; i <= n; ++i) onCurve[i] = at(float(i) / float(n));
+        for (int i = 0; i < n; ++i) sag[i] = at((float(i) + 0.5f) / float(n)) - (onCurve[i] + onCurve[i + 1]) * 0.5f;
+        for (int i = 1; i < n; ++i) current.push_back(onCurve[i] + (sag[i - 1] + sag[i]) * (1.f / 3.f));
+        current.push_back(onCurve[n]);
+    };
     std::size_t pi = 0;
     for (Verb verb : verbs) {
         switch (verb) {
@@ -303,11 +311,10 @@ std::vector<std::vector<Vec2>> Path::Flatten(float tolerance, std::vector<bool>*
                 Vec2 p0 = current.empty() ? points[pi] : current.back();
                 Vec2 c = points[pi], p1 = points[pi + 1];
                 pi += 2;
-                int n = segments((p0 - c * 2 + p1).Length(), 0.25f);
-                for (int i = 1; i <= n; ++i) {
-                    float t = float(i) / n, u = 1 - t;
-                    current.push_back(p0 * (u * u) + c * (2 * u * t) + p1 * (t * t));
-                }
+                addCurve(segments((p0 - c * 2 + p1).Length(), 0.25f), [&](float t) {
+                    float u = 1 - t;
+                    return p0 * (u * u) + c * (2 * u * t) + p1 * (t * t);
+                });
                 break;
             }
             case Verb::Cubic: {
@@ -315,12 +322,10 @@ std::vector<std::vector<Vec2>> Path::Flatten(float tolerance, std::vector<bool>*
                 Vec2 c1 = points[pi], c2 = points[pi + 1], p1 = points[pi + 2];
                 pi += 3;
                 float dd = std::max((p0 - c1 * 2 + c2).Length(), (c1 - c2 * 2 + p1).Length());
-                int n = segments(dd, 0.75f);
-                for (int i = 1; i <= n; ++i) {
-                    float t = float(i) / n, u = 1 - t;
-                    current.push_back(p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) +
-                                      p1 * (t * t * t));
-                }
+                addCurve(segments(dd, 0.75f), [&](float t) {
+                    float u = 1 - t;
+                    return p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p1 * (t * t * t);
+                });
                 break;
             }
             case Verb::Close:
@@ -385,8 +390,15 @@ float Raster::Tolerance() const { return TOLERANCE; }
 void Raster::Accumulate(float xt, float xb, float d) {
     float* acc = acc_.data();
     const int size = int(acc_.size());
+    // Touched cells are listed once each, so a row costs its edges, not its width.
+    auto touch = [&](int i) {
+        if (!marked_[i]) marked_[i] = 1, touched_.push_back(i);
+    };
     auto add = [&](int i, float v) {
-        if (i < size) acc[std::max(i, 0)] += v;
+        if (i >= size) return;
+        i = std::max(i, 0);
+        acc[i] += v;
+        touch(i);
     };
     float xl = std::min(xt, xb) - rowLeft_, xr = std::max(xt, xb) - rowLeft_;
     float xlFloor = std::floor(xl), xrCeil = std::ceil(xr);
@@ -408,7 +420,7 @@ void Raster::Accumulate(float xt, float xb, float d) {
     } else {
         float a1 = s * (1.5f - x0f);
         add(li + 1, d * (a1 - a0));
-        for (int i = std::max(li + 2, 0); i < std::min(ri - 1, size); ++i) acc[i] += d * s;
+        for (int i = std::max(li + 2, 0); i < std::min(ri - 1, size); ++i) acc[i] += d * s, touch(i);
         if (li + 2 < 0) acc[0] += d * s * float(std::min(ri - 1, 0) - (li + 2));
         float a2 = a1 + float(ri - li - 3) * s;
         add(ri - 1, d * (1 - a2 - am));
@@ -425,13 +437,17 @@ void Raster::ScanBand(float ya, float yb, FillRule rule) {
         const Edge& e = edges_[i];
         if (e.y0 <= ya + 1e-6f && e.y1 >= yb - 1e-6f) band_.push_back({e.x0 + (ya - e.y0) * e.dxdy, e.dxdy, e.dir});
     }
-    if (band_.size() < 2) return;
+    if (band_.empty()) return;
+    // Positions closer than EPS pixels count as equal: coordinates of a few hundred pixels
+    // carry rounding noise near 1e-5, which must not pass for crossings.
+    constexpr float EPS = 1e-4f;
     auto before = [](const BandEdge& l, const BandEdge& r) {
-        return l.xa < r.xa - 1e-6f || (l.xa <= r.xa + 1e-6f && l.dxdy < r.dxdy);
+        return l.xa < r.xa - EPS || (l.xa <= r.xa + EPS && l.dxdy < r.dxdy);
     };
-    // The cap only guards against endless cutting when rounding makes two edges that
-    // nearly touch look crossed.
-    for (int guard = 0; guard < 4 * int(band_.size()) + 16 && yb - ya > 1e-6f; ++guard) {
+    // Each cut passes at least one crossing, and n edges cross at most n(n-1)/2 times; the
+    // cap is only a guard, past which the rest of the band is added as it stands.
+    const int cap = int(band_.size() * band_.size()) / 2 + 16;
+    for (int pass = 0; yb - ya > 1e-6f; ++pass) {
         for (std::size_t i = 1; i < band_.size(); ++i) {
             BandEdge e = band_[i];
             std::size_t j = i;
@@ -439,12 +455,14 @@ void Raster::ScanBand(float ya, float yb, FillRule rule) {
             band_[j] = e;
         }
         float h = yb - ya, cut = yb;
-        for (std::size_t i = 1; i < band_.size(); ++i) {
-            const BandEdge& l = band_[i - 1];
-            const BandEdge& r = band_[i];
-            float closing = l.dxdy - r.dxdy;
-            if (closing > 0 && l.xa + l.dxdy * h > r.xa + r.dxdy * h + 1e-5f)
-                cut = std::min(cut, ya + std::max((r.xa - l.xa) / closing, 1e-5f));
+        if (pass < cap) {
+            for (std::size_t i = 1; i < band_.size(); ++i) {
+                const BandEdge& l = band_[i - 1];
+                const BandEdge& r = band_[i];
+                float closing = l.dxdy - r.dxdy;
+                if (closing > 0 && l.xa + l.dxdy * h > r.xa + r.dxdy * h + EPS)
+                    cut = std::min(cut, ya + std::max((r.xa - l.xa) / closing, EPS));
+            }
         }
         float hc = cut - ya;
         int wind = 0;
@@ -460,14 +478,21 @@ void Raster::ScanBand(float ya, float yb, FillRule rule) {
                 Accumulate(e.xa, e.xa + e.dxdy * hc, -hc);
             }
         }
+        // Still inside after the last edge: its closing edges lay right of the picture.
+        bool inside = rule == FillRule::NonZero ? wind != 0 : (wind & 1) != 0;
+        if (inside && entry) {
+            const float beyond = rowLeft_ + float(acc_.size());
+            Accumulate(entry->xa, entry->xa + entry->dxdy * hc, hc);
+            Accumulate(beyond, beyond, -hc);
+        }
         if (cut >= yb) break;
         for (BandEdge& e : band_) e.xa += e.dxdy * hc;
         ya = cut;
     }
 }
 
-template <class OnRow>
-void Raster::Scan(const Contours& contours, FillRule rule, OnRow&& onRow) {
+template <class OnSpan>
+void Raster::Scan(const Contours& contours, FillRule rule, OnSpan&& onSpan) {
     const int width = target_.width, height = target_.height;
     edges_.clear();
     float minX = std::numeric_limits<float>::max(), maxX = -minX, minY = minX, maxY = -minX;
@@ -479,6 +504,11 @@ void Raster::Scan(const Contours& contours, FillRule rule, OnRow&& onRow) {
             minX = std::min(minX, a.x), maxX = std::max(maxX, a.x);
             minY = std::min(minY, a.y), maxY = std::max(maxY, a.y);
             if (a.y == b.y) continue;
+            // Edges right of the picture change no visible winding and are dropped; those
+            // left of it count for every pixel, so they become plain verticals at x = -1,
+            // which cross nothing (a lattice drawn past the edges stays cheap).
+            if (std::min(a.x, b.x) >= float(width)) continue;
+            if (std::max(a.x, b.x) <= 0) a.x = b.x = -1;
             if (a.y < b.y) {
                 edges_.push_back({a.x, a.y, b.y, (b.x - a.x) / (b.y - a.y), 1});
             } else {
@@ -495,14 +525,29 @@ void Raster::Scan(const Contours& contours, FillRule rule, OnRow&& onRow) {
     const int span = x1 - x0;
     rowLeft_ = float(x0);
     acc_.assign(std::size_t(span) + 1, 0.f);
-    cover_.assign(std::size_t(span), 0.f);
+    marked_.assign(acc_.size(), 0);
+    touched_.clear();
     active_.clear();
     std::size_t next = 0;
     for (int y = y0; y < y1; ++y) {
         const float top = float(y), bottom = float(y + 1);
         while (next < edges_.size() && edges_[next].y0 < bottom) active_.push_back(int(next++));
         std::erase_if(active_, [&](int i) { return edges_[i].y1 <= top; });
-        if (active_.size() < 2) continue;
+        if (active_.empty()) continue;
+        // Keep the active edges in x order (they barely move from row to row, so this
+        // insertion sort is close to linear); the bands below then start out sorted.
+        const float middle = top + 0.5f;
+        auto xAt = [&](int i) {
+            const Edge& e = edges_[i];
+            return e.x0 + (std::clamp(middle, e.y0, e.y1) - e.y0) * e.dxdy;
+        };
+        for (std::size_t i = 1; i < active_.size(); ++i) {
+            int e = active_[i];
+            float x = xAt(e);
+            std::size_t j = i;
+            while (j > 0 && xAt(active_[j - 1]) > x) active_[j] = active_[j - 1], --j;
+            active_[j] = e;
+        }
         // Bands between the ends of edges inside this row.
         cuts_.clear();
         cuts_.push_back(top);
@@ -516,21 +561,30 @@ void Raster::Scan(const Contours& contours, FillRule rule, OnRow&& onRow) {
         for (std::size_t i = 1; i < cuts_.size(); ++i) {
             if (cuts_[i] - cuts_[i - 1] > 1e-6f) ScanBand(cuts_[i - 1], cuts_[i], rule);
         }
-        // Running sum to coverage; the accumulation row is cleared on the way.
+        if (touched_.empty()) continue;
+        // Running sum to coverage, visiting only the touched cells (cleared on the way):
+        // between two of them the coverage stays what it was.
+        std::sort(touched_.begin(), touched_.end());
         float run = 0;
-        int first = span, last = -1;
-        for (int i = 0; i < span; ++i) {
-            run += acc_[i];
+        int from = touched_.front();
+        for (int i : touched_) {
+            float add = acc_[i];
             acc_[i] = 0;
-            float k = std::clamp(run, 0.f, 1.f);
-            cover_[i] = k;
-            if (k >= MIN_COVERAGE) {
-                first = std::min(first, i);
-                last = i;
+            marked_[i] = 0;
+            if (i >= span) continue;
+            if (i > from) {
+                float k = std::clamp(run, 0.f, 1.f);
+                if (k >= MIN_COVERAGE) onSpan(y, x0 + from, x0 + i, k);
             }
+            run += add;
+            float k = std::clamp(run, 0.f, 1.f);
+            if (k >= MIN_COVERAGE) onSpan(y, x0 + i, x0 + i + 1, k);
+            from = i + 1;
         }
-        acc_[span] = 0;
-        if (last >= first) onRow(y, x0 + first, x0 + last + 1, cover_.data() + first);
+        touched_.clear();
+        // Past the last cell the sum is back to zero, unless the shape runs off the right.
+        float k = std::clamp(run, 0.f, 1.f);
+        if (from < span && k >= MIN_COVERAGE) onSpan(y, x0 + from, x1, k);
     }
 }
 
@@ -539,15 +593,28 @@ void Raster::FillPixels(const Contours& contours, const Paint& paint, FillRule r
     const int width = target_.width;
     const bool clipped = !clip_.empty();
     const bool erase = blend_ == Blend::Erase;
+    // Opaque paint fully covering a pixel replaces it: the common case inside shapes.
+    const bool opaque = !erase && sampler.IsOpaque();
     const Vec2 step{inverse_.a, inverse_.b};  // one pixel to the right, in drawing units
-    Scan(contours, rule, [&](int y, int x0, int x1, const float* cover) {
+    Scan(contours, rule, [&](int y, int x0, int x1, float cover) {
         std::uint32_t* row = target_.pixels.data() + std::size_t(y) * width;
         const float* clipRow = clipped ? clip_.data() + std::size_t(y) * width : nullptr;
         Vec2 at = inverse_.Apply({float(x0) + 0.5f, float(y) + 0.5f});
+        if (opaque && !clipRow && cover >= 1.f) {
+            if (sampler.IsSolid()) {
+                std::fill(row + x0, row + x1, sampler.PixelAt(at));
+            } else {
+                for (int x = x0; x < x1; ++x, at += step) row[x] = sampler.PixelAt(at);
+            }
+            return;
+        }
         for (int x = x0; x < x1; ++x, at += step) {
-            float k = cover[x - x0];
-            if (clipRow) k *= clipRow[x];
+            float k = clipRow ? cover * clipRow[x] : cover;
             if (k < MIN_COVERAGE) continue;
+            if (opaque && k >= 1.f) {
+                row[x] = sampler.PixelAt(at);
+                continue;
+            }
             const Premul& c = sampler.IsSolid() ? sampler.Solid() : sampler.At(at);
             if (erase) {
                 BlendErase(row[x], c.a * k);
@@ -563,50 +630,78 @@ void Raster::Fill(const Path& path, const Paint& paint, FillRule rule) {
 }
 
 Raster::Contours Raster::StrokeContours(const Path& path, float width, LineCap cap) const {
-    // Whether a contour was closed decides joins against caps at its ends.
+    // Each contour becomes the outline of its stroke: the line offset by half the width
+    // on either side, rounded outside every turn and at round caps. Inside a turn the two
+    // offsets simply cross; the small loop that makes winds the same way as the outline,
+    // so the non-zero fill keeps it. Far fewer edges and crossings than a union of a quad
+    // per segment and a disc per joint.
     std::vector<bool> closed;
     auto lines = path.Transformed(transform_).Flatten(Tolerance(), &closed);
-    float hw = width * transform_.MeanScale() * 0.5f;
+    const float hw = width * transform_.MeanScale() * 0.5f;
     Contours out;
     if (hw <= 0) return out;
+    const float arcStep = std::max(2 * std::acos(std::clamp(1.f - TOLERANCE / hw, -1.f, 1.f)), 0.05f);
+    auto normal = [&](Vec2 t) { return Vec2{-t.y, t.x} * hw; };
+    auto angleOf = [](Vec2 v) { return std::atan2(v.y, v.x); };
+    // Arc around `c` from angle a0 over `sweep` radians (a0 itself not added).
+    auto arc = [&](std::vector<Vec2>& poly, Vec2 c, float a0, float sweep) {
+        int steps = std::max(1, int(std::ceil(std::fabs(sweep) / arcStep)));
+        for (int i = 1; i <= steps; ++i) {
+            float a = a0 + sweep * float(i) / float(steps);
+            poly.push_back({c.x + hw * std::cos(a), c.y + hw * std::sin(a)});
+        }
+    };
+    // One side of the line walked in the order of `q`, offset to the walk's left.
+    auto side = [&](const std::vector<Vec2>& q, bool loop, std::vector<Vec2>& poly) {
+        const std::size_t n = q.size(), segs = loop ? n : n - 1;
+        auto travel = [&](std::size_t i) {
+            Vec2 d = q[(i + 1) % n] - q[i];
+            return d / d.Length();
+        };
+        if (!loop) poly.push_back(q[0] + normal(travel(0)));
+        for (std::size_t i = loop ? 0 : 1; i < (loop ? n : n - 1); ++i) {
+            Vec2 in = travel((i + segs - 1) % segs), outDir = travel(i);
+            Vec2 a = q[i] + normal(in), b = q[i] + normal(outDir);
+            poly.push_back(a);
+            if (in.x * outDir.y - in.y * outDir.x < 0) {
+                float sweep = angleOf(b - q[i]) - angleOf(a - q[i]);
+                if (sweep > PI) sweep -= 2 * PI;
+                if (sweep < -PI) sweep += 2 * PI;
+                arc(poly, q[i], angleOf(a - q[i]), sweep);
+            } else {
+                poly.push_back(b);
+            }
+        }
+        if (!loop) {
+            Vec2 last = travel(n - 2);
+            poly.push_back(q[n - 1] + normal(last));
+            // The cap turns half round the end, through the direction of travel.
+            if (cap == LineCap::Round) arc(poly, q[n - 1], angleOf(normal(last)), -PI);
+        }
+    };
     for (std::size_t ci = 0; ci < lines.size(); ++ci) {
         std::vector<Vec2> pts;
         for (const Vec2& p : lines[ci])
-            if (pts.empty() || Vec2::Distance(pts.back(), p) > 1e-4f) pts.push_back(p);
-        bool isClosed = ci < closed.size() && closed[ci];
+            if (pts.empty() || Vec2::Distance(pts.back(), p) > 1e-3f) pts.push_back(p);
+        const bool isClosed = ci < closed.size() && closed[ci];
         if (isClosed && pts.size() > 2 && Vec2::Distance(pts.front(), pts.back()) < 1e-3f) pts.pop_back();
-        if (pts.size() < 2) {
-            if (!pts.empty() && cap == LineCap::Round) AddOriented(out, CirclePolygon(pts[0], hw));
+        if (pts.size() < 2 || (isClosed && pts.size() < 3)) {
+            if (!pts.empty() && cap == LineCap::Round) out.push_back(CirclePolygon(pts[0], hw));
             continue;
         }
-        std::size_t n = pts.size();
-        std::size_t segCount = isClosed ? n : n - 1;
-        auto normalOf = [&](std::size_t i) {
-            Vec2 d = pts[(i + 1) % n] - pts[i];
-            float len = d.Length();
-            return Vec2{-d.y / len * hw, d.x / len * hw};
-        };
-        for (std::size_t i = 0; i < segCount; ++i) {
-            Vec2 a = pts[i], b = pts[(i + 1) % n], nrm = normalOf(i);
-            AddOriented(out, {a + nrm, b + nrm, b - nrm, a - nrm});
-        }
-        // Joins: a bevel wedge closes the gap of a gentle turn (flattened curves), a disc a
-        // sharp corner; both lie inside a round join, so the union is a round join.
-        for (std::size_t i = isClosed ? 0 : 1; i < (isClosed ? n : n - 1); ++i) {
-            std::size_t prev = (i + segCount - 1) % segCount;
-            Vec2 n0 = normalOf(prev), n1 = normalOf(i);
-            float cosTurn = (n0.x * n1.x + n0.y * n1.y) / (hw * hw);
-            Vec2 v = pts[i];
-            if (cosTurn < 0.94f) {
-                AddOriented(out, CirclePolygon(v, hw));
-            } else {
-                AddOriented(out, {v, v + n0, v + n1});
-                AddOriented(out, {v, v - n0, v - n1});
-            }
-        }
-        if (!isClosed && cap == LineCap::Round) {
-            AddOriented(out, CirclePolygon(pts.front(), hw));
-            AddOriented(out, CirclePolygon(pts.back(), hw));
+        std::vector<Vec2> back(pts.rbegin(), pts.rend());
+        if (isClosed) {
+            // Two loops run opposite ways: the ring between them winds once.
+            std::vector<Vec2> left, right;
+            side(pts, true, left);
+            side(back, true, right);
+            out.push_back(std::move(left));
+            out.push_back(std::move(right));
+        } else {
+            std::vector<Vec2> poly;
+            side(pts, false, poly);
+            side(back, false, poly);
+            out.push_back(std::move(poly));
         }
     }
     return out;
@@ -646,65 +741,83 @@ void Raster::FillPolygon(const std::vector<Vec2>& corners, const Paint& paint, F
 
 void Raster::Blit(const Picture& source, float x, float y, float w, float h, Color tint, PixelRect from) {
     if (from.Empty()) from = {0, 0, source.width, source.height};
-    from.x = std::max(0, from.x), from.y = std::max(0, from.y);
-    from.w = std::min(from.w, source.width - from.x), from.h = std::min(from.h, source.height - from.y);
-    if (from.Empty() || w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || from.Empty()) return;
     Affine map = Affine::Translate(x, y) * Affine::Scale(w / float(from.w), h / float(from.h)) *
                  Affine::Translate(-float(from.x), -float(from.y));
-    // Draw only the chosen part: a sub-picture sampled with transparent surroundings.
-    Picture part(from.w, from.h);
-    for (int row = 0; row < from.h; ++row)
-        std::copy_n(source.pixels.begin() + std::size_t(from.y + row) * source.width + from.x, from.w,
-                    part.pixels.begin() + std::size_t(row) * from.w);
-    Draw(part, map * Affine::Translate(float(from.x), float(from.y)), tint);
+    DrawRegion(source, from, map, tint);
 }
 
 void Raster::Draw(const Picture& source, const Affine& sourceToDrawing, Color tint) {
-    if (source.width <= 0 || source.height <= 0 || tint.a <= 0) return;
-    const Affine toPixels = transform_ * sourceToDrawing;
-    const Affine toSource = toPixels.Inverse();
-    const int sw = source.width, sh = source.height;
-    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-    for (Vec2 corner : {Vec2{0, 0}, Vec2{float(sw), 0}, Vec2{0, float(sh)}, Vec2{float(sw), float(sh)}}) {
-        Vec2 p = toPixels.Apply(corner);
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    int x0 = std::max(0, int(std::floor(minX))), x1 = std::min(target_.width, int(std::ceil(maxX)));
-    int y0 = std::max(0, int(std::floor(minY))), y1 = std::min(target_.height, int(std::ceil(maxY)));
-    if (x0 >= x1 || y0 >= y1) return;
+    DrawRegion(source, {0, 0, source.width, source.height}, sourceToDrawing, tint);
+}
 
-    // Source premultiplied once; a picture shrunk by k is averaged over about k x k taps.
-    std::vector<Premul> src(std::size_t(sw) * sh);
-    for (std::size_t i = 0; i < src.size(); ++i) {
-        std::uint32_t p = source.pixels[i];
-        float a = float(p >> 24) / 255.f;
-        src[i] = {float(p & 0xFF) / 255.f * a, float((p >> 8) & 0xFF) / 255.f * a,
-                  float((p >> 16) & 0xFF) / 255.f * a, a};
-    }
-    float shrinkX = std::hypot(toSource.a, toSource.b), shrinkY = std::hypot(toSource.c, toSource.d);
-    int tapsX = std::clamp(int(std::ceil(shrinkX - 0.01f)), 1, 6);
-    int tapsY = std::clamp(int(std::ceil(shrinkY - 0.01f)), 1, 6);
-    float tapWeight = 1.f / float(tapsX * tapsY);
-    auto texel = [&](int x, int y) -> Premul {
-        if (x < 0 || y < 0 || x >= sw || y >= sh) return {};
-        return src[std::size_t(y) * sw + x];
-    };
-    Premul t = ToPremul(tint);
+void Raster::DrawRegion(const Picture& source, PixelRect region, const Affine& sourceToDrawing, Color tint) {
+    region.x = std::max(0, region.x), region.y = std::max(0, region.y);
+    region.w = std::min(region.w, source.width - region.x), region.h = std::min(region.h, source.height - region.y);
+    if (region.Empty() || tint.a <= 0) return;
+    const Affine toPixels = transform_ * sourceToDrawing;
+    const Premul t = ToPremul(tint);
     const bool clipped = !clip_.empty();
-    for (int y = y0; y < y1; ++y) {
+    auto put = [&](std::uint32_t& pixel, Premul c, float k) {
+        if (clipped) k *= clip_[std::size_t(&pixel - target_.pixels.data())];
+        c = {c.r * t.r * k, c.g * t.g * k, c.b * t.b * k, c.a * t.a * k};
+        if (c.a < MIN_COVERAGE) return;
+        if (blend_ == Blend::Erase) {
+            BlendErase(pixel, c.a);
+        } else {
+            BlendOver(pixel, c);
+        }
+    };
+    auto premul = [](std::uint32_t p) {
+        float a = float(p >> 24) / 255.f, s = a / 255.f;
+        return Premul{float(p & 0xFF) * s, float((p >> 8) & 0xFF) * s, float((p >> 16) & 0xFF) * s, a};
+    };
+
+    // Whole-pixel placement at the source's own size (text, layers): texels land one to
+    // one on pixels and need no filtering.
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-4f; };
+    if (std::fabs(toPixels.a - 1) < 1e-6f && std::fabs(toPixels.d - 1) < 1e-6f && std::fabs(toPixels.b) < 1e-6f &&
+        std::fabs(toPixels.c) < 1e-6f && whole(toPixels.e) && whole(toPixels.f)) {
+        const int dx = int(std::lround(toPixels.e)), dy = int(std::lround(toPixels.f));
+        const int x0 = std::max(0, region.x + dx), x1 = std::min(target_.width, region.x + region.w + dx);
+        const int y0 = std::max(0, region.y + dy), y1 = std::min(target_.height, region.y + region.h + dy);
+        for (int y = y0; y < y1; ++y) {
+            std::uint32_t* row = target_.pixels.data() + std::size_t(y) * target_.width;
+            const std::uint32_t* src = source.pixels.data() + std::size_t(y - dy) * source.width;
+            for (int x = x0; x < x1; ++x)
+                if (src[x - dx] >> 24) put(row[x], premul(src[x - dx]), 1.f);
+        }
+        return;
+    }
+
+    // Anything else: the picture's quad is scanned like a shape, so its edges get exact
+    // coverage, and each pixel inside samples the picture bilinearly (clamped to the
+    // region), averaged over about k x k taps where the picture is shrunk k times.
+    const Affine toSource = toPixels.Inverse();
+    const int rw = region.w, rh = region.h;
+    std::vector<Premul> texels(std::size_t(rw) * rh);
+    for (int y = 0; y < rh; ++y)
+        for (int x = 0; x < rw; ++x)
+            texels[std::size_t(y) * rw + x] = premul(source.At(region.x + x, region.y + y));
+    auto texel = [&](int x, int y) {
+        return texels[std::size_t(std::clamp(y, 0, rh - 1)) * rw + std::clamp(x, 0, rw - 1)];
+    };
+    const int tapsX = std::clamp(int(std::ceil(std::hypot(toSource.a, toSource.b) - 0.01f)), 1, 6);
+    const int tapsY = std::clamp(int(std::ceil(std::hypot(toSource.c, toSource.d) - 0.01f)), 1, 6);
+    const float tapWeight = 1.f / float(tapsX * tapsY);
+    const float rx = float(region.x), ry = float(region.y);
+    Contours quad{{toPixels.Apply({rx, ry}), toPixels.Apply({rx + float(rw), ry}),
+                   toPixels.Apply({rx + float(rw), ry + float(rh)}), toPixels.Apply({rx, ry + float(rh)})}};
+    Scan(quad, FillRule::NonZero, [&](int y, int x0, int x1, float cover) {
         std::uint32_t* row = target_.pixels.data() + std::size_t(y) * target_.width;
         for (int x = x0; x < x1; ++x) {
-            float k = clipped ? clip_[std::size_t(y) * target_.width + x] : 1.f;
-            if (k < MIN_COVERAGE) continue;
             Premul sum;
             for (int j = 0; j < tapsY; ++j) {
                 for (int i = 0; i < tapsX; ++i) {
                     Vec2 s = toSource.Apply({float(x) + (float(i) + 0.5f) / float(tapsX),
                                              float(y) + (float(j) + 0.5f) / float(tapsY)});
-                    float fx = s.x - 0.5f, fy = s.y - 0.5f;
+                    float fx = s.x - rx - 0.5f, fy = s.y - ry - 0.5f;
                     int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-                    if (ix < -1 || iy < -1 || ix >= sw || iy >= sh) continue;
                     float u = fx - float(ix), v = fy - float(iy);
                     Premul p00 = texel(ix, iy), p10 = texel(ix + 1, iy);
                     Premul p01 = texel(ix, iy + 1), p11 = texel(ix + 1, iy + 1);
@@ -715,22 +828,16 @@ void Raster::Draw(const Picture& source, const Affine& sourceToDrawing, Color ti
                     sum.a += p00.a * w00 + p10.a * w10 + p01.a * w01 + p11.a * w11;
                 }
             }
-            float w = tapWeight * k;
-            Premul c{sum.r * t.r * w, sum.g * t.g * w, sum.b * t.b * w, sum.a * t.a * w};
-            if (c.a < MIN_COVERAGE) continue;
-            if (blend_ == Blend::Erase) {
-                BlendErase(row[x], c.a);
-            } else {
-                BlendOver(row[x], c);
-            }
+            put(row[x], sum, cover * tapWeight);
         }
-    }
+    });
 }
 
 void Raster::SetClip(const Path& path, FillRule rule) {
     std::vector<float> mask(std::size_t(target_.width) * target_.height, 0.f);
-    Scan(path.Transformed(transform_).Flatten(Tolerance()), rule, [&](int y, int x0, int x1, const float* cover) {
-        std::copy(cover, cover + (x1 - x0), mask.begin() + std::size_t(y) * target_.width + x0);
+    Scan(path.Transformed(transform_).Flatten(Tolerance()), rule, [&](int y, int x0, int x1, float cover) {
+        auto rowStart = mask.begin() + std::ptrdiff_t(y) * target_.width;
+        std::fill(rowStart + x0, rowStart + x1, cover);
     });
     clip_ = std::move(mask);
 }

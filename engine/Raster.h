@@ -127,8 +127,10 @@ public:
 
     // Draws `source` mapped by `sourceToDrawing` (source pixels to drawing units), with
     // bilinear filtering, box-filtered when shrunk, multiplied by `tint` (alpha included).
+    // The picture's edges are anti-aliased like a shape's; inside, it is sampled clamped.
     void Draw(const Picture& source, const Affine& sourceToDrawing, Color tint = Color::White());
-    // Draws the `from` part of `source` (the whole picture when empty) into the rectangle.
+    // Draws the `from` part of `source` (the whole picture when empty) into the rectangle;
+    // nothing outside `from` is sampled.
     void Blit(const Picture& source, float x, float y, float w, float h, Color tint = Color::White(),
               PixelRect from = {});
 
@@ -153,10 +155,11 @@ private:
         int dir;
     };
     using Contours = std::vector<std::vector<Vec2>>;
-    // Calls onRow(y, x0, x1, coverage) for each pixel row the contours (in pixels) touch;
-    // coverage[i] belongs to pixel x0 + i.
-    template <class OnRow>
-    void Scan(const Contours& contours, FillRule rule, OnRow&& onRow);
+    // Calls onSpan(y, x0, x1, coverage) for runs of pixels of one coverage, left to right
+    // in each row, where the contours (in pixels) cover anything.
+    template <class OnSpan>
+    void Scan(const Contours& contours, FillRule rule, OnSpan&& onSpan);
+    void DrawRegion(const Picture& source, PixelRect region, const Affine& sourceToDrawing, Color tint);
     void ScanBand(float ya, float yb, FillRule rule);
     void Accumulate(float xTop, float xBottom, float signedHeight);
     void FillPixels(const Contours& contours, const Paint& paint, FillRule rule);
@@ -171,7 +174,9 @@ private:
     std::vector<Edge> edges_;
     std::vector<int> active_;
     std::vector<BandEdge> band_;
-    std::vector<float> cuts_, acc_, cover_;
+    std::vector<float> cuts_, acc_;
+    std::vector<int> touched_;             // cells of the accumulation row written to
+    std::vector<std::uint8_t> marked_;     // whether a cell is in touched_
     float rowLeft_ = 0;
 };
 

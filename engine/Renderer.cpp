@@ -1,9 +1,9 @@
 #include "engine/Renderer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <SDL.h>
 
 #include "engine/Log.h"
 
@@ -23,21 +23,26 @@ Renderer::~Renderer() {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
 }
 
-SDL_Texture* Renderer::TextureOf(const PicturePtr& picture) {
+const Renderer::Cached* Renderer::TextureOf(const PicturePtr& picture) {
     if (!picture || picture->width <= 0 || picture->height <= 0) return nullptr;
     auto it = textures_.find(picture->id);
     if (it != textures_.end()) {
         // A copied Picture keeps its id; the owner check tells a copy from the original.
-        if (it->second.picture.lock() == picture) return it->second.texture;
+        if (it->second.picture.lock() == picture) return &it->second;
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
     }
-    SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                             picture->width, picture->height);
-    if (texture) {
-        SDL_UpdateTexture(texture, nullptr, picture->pixels.data(), picture->width * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    Cached cached{nullptr, picture, true};
+    cached.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                       picture->width, picture->height);
+    if (cached.texture) {
+        SDL_UpdateTexture(cached.texture, nullptr, picture->pixels.data(), picture->width * 4);
+        SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+        for (std::uint32_t pixel : picture->pixels)
+            if ((pixel >> 24) != 0xFF) {
+                cached.opaque = false;
+                break;
+            }
         ++uploads_;
     } else {
         // Remembered as missing so that a picture too large for the device is reported
@@ -45,8 +50,7 @@ SDL_Texture* Renderer::TextureOf(const PicturePtr& picture) {
         Log::Warning("Cannot make a texture of " + std::to_string(picture->width) + "x" +
                      std::to_string(picture->height) + ": " + SDL_GetError());
     }
-    textures_[picture->id] = {texture, picture};
-    return texture;
+    return &(textures_[picture->id] = cached);
 }
 
 void Renderer::DropGone() {
@@ -60,10 +64,26 @@ void Renderer::DropGone() {
     }
 }
 
+// Whether the quad paints every pixel of the screen opaquely (the table's background):
+// then clearing first would only be overwritten, a full screen of wasted writes in software.
+bool Renderer::CoversScreen(const DrawList& list, const engine::DrawQuad& q) {
+    if (q.tint.a < 1 || !Unrotated(q.rotation) || q.NineSliced()) return false;
+    if (q.picture) {
+        const Cached* cached = TextureOf(q.picture);
+        if (!cached || !cached->texture || !cached->opaque) return false;
+    }
+    Vec2 c = list.ToPixels(q.center);
+    const float hw = q.size.x * list.ScaleFactor() * 0.5f, hh = q.size.y * list.ScaleFactor() * 0.5f;
+    return c.x - hw <= 0 && c.y - hh <= 0 && c.x + hw >= float(list.PixelWidth()) &&
+           c.y + hh >= float(list.PixelHeight());
+}
+
 void Renderer::Render(const DrawList& list) {
-    SDL_SetRenderDrawColor(sdl_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b), Byte(clearColor.a));
-    SDL_RenderClear(sdl_);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    if (list.Quads().empty() || !CoversScreen(list, list.Quads().front())) {
+        SDL_SetRenderDrawColor(sdl_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b),
+                               Byte(clearColor.a));
+        SDL_RenderClear(sdl_);
+    }
     for (const engine::DrawQuad& q : list.Quads()) DrawQuad(list, q);
     DropGone();
 }
@@ -83,6 +103,7 @@ void Renderer::DrawQuad(const DrawList& list, const engine::DrawQuad& q) {
     if (!q.picture) {
         if (flat) {
             SDL_SetRenderDrawColor(sdl_, r, g, b, a);
+            SDL_SetRenderDrawBlendMode(sdl_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderFillRectF(sdl_, &dst);
             return;
         }
@@ -94,14 +115,19 @@ void Renderer::DrawQuad(const DrawList& list, const engine::DrawQuad& q) {
             v[i] = {{p.x, p.y}, {r, g, b, a}, {0, 0}};
         }
         const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(sdl_, nullptr, v, 4, indices, 6);
         return;
     }
 
-    SDL_Texture* texture = TextureOf(q.picture);
-    if (!texture) return;
+    const Cached* cached = TextureOf(q.picture);
+    if (!cached || !cached->texture) return;
+    SDL_Texture* texture = cached->texture;
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
+    // Opaque pixels need no blending; the software renderer copies them several times
+    // faster, and a graphics card does not care.
+    SDL_SetTextureBlendMode(texture, cached->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (q.NineSliced()) {
         DrawNineSlice(list, q, texture);
         return;

@@ -35,8 +35,10 @@ private:
     struct Cached {
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const Picture> picture;
+        bool opaque = false;  // every pixel fully opaque: drawn without blending
     };
-    SDL_Texture* TextureOf(const PicturePtr& picture);
+    const Cached* TextureOf(const PicturePtr& picture);
+    bool CoversScreen(const DrawList& list, const engine::DrawQuad& q);
     void DrawQuad(const DrawList& list, const engine::DrawQuad& q);
     void DrawNineSlice(const DrawList& list, const engine::DrawQuad& q, SDL_Texture* texture);
     void DropGone();

@@ -72,8 +72,9 @@ PicturePtr RenderLines(const std::string& text, int pixelSize, bool bold, Text::
     auto out = std::make_shared<Picture>(width, height);
     int y = 0;
     for (const PicturePtr& line : rendered) {
-        int x = align == Text::Align::Left ? 0 : align == Text::Align::Right ? width - line->width
-                                                                            : (width - line->width) / 2;
+        int x = align == Text::Align::Left    ? 0
+                : align == Text::Align::Right ? width - line->width
+                                              : (width - line->width) / 2;
         for (int row = 0; row < line->height; ++row)
             std::memcpy(&out->At(x, y + row), line->pixels.data() + std::size_t(row) * line->width,
                         std::size_t(line->width) * 4);
@@ -123,8 +124,9 @@ void Text::Draw(DrawList& out) const {
     // animation is rendered anew at each pixel size it passes.
     int pixelSize = int(std::lround(fontSize_ * sf * std::abs(scale.y)));
     if (pixelSize <= 0 || scale.x == 0) return;
-    if (!rendered_.picture || rendered_.text != text_ || rendered_.pixelSize != pixelSize || rendered_.bold != bold_) {
-        rendered_ = {text_, pixelSize, bold_, nullptr};
+    if (!rendered_.picture || rendered_.text != text_ || rendered_.pixelSize != pixelSize ||
+        rendered_.bold != bold_ || rendered_.align != align_) {
+        rendered_ = {text_, pixelSize, bold_, align_, nullptr};
         try {
             rendered_.picture = RenderLines(text_, pixelSize, bold_, align_);
         } catch (const std::exception& e) {
@@ -161,7 +163,8 @@ void Button::OnPointerDown(const PointerEvent&) {
     held_ = true;
     if (Image* image = Object()->GetComponent<Image>()) {
         restoreColor_ = image->GetColor();
-        pressedColor_ = {restoreColor_.r * 0.8f, restoreColor_.g * 0.8f, restoreColor_.b * 0.8f, restoreColor_.a};
+        pressedColor_ = {restoreColor_.r * 0.8f, restoreColor_.g * 0.8f, restoreColor_.b * 0.8f,
+                         restoreColor_.a};
         image->SetColor(pressedColor_);
         darkened_ = true;
     }
@@ -238,22 +241,23 @@ void Slider::SetFromScreen(Vec2 screen) {
     SetValue(minValue + t * (maxValue - minValue));
 }
 
-// The fill grows from the left edge; the handle stands at the value.
+// The fill grows from the left edge; the handle stands at the value. Runs every frame, so
+// it touches only what differs: each setter marks the scene for a redraw.
 void Slider::Layout() {
     SceneObject* o = Object();
     if (!o) return;
     float t = maxValue != minValue ? Clamp01((value_ - minValue) / (maxValue - minValue)) : 0.f;
     float width = o->Size().x;
+    auto leftAnchored = [](SceneObject* child, float x) {
+        if (child->Anchor().x != 0) child->SetAnchor({0, child->Anchor().y});
+        child->SetAnchoredPosition({x, child->AnchoredPosition().y});
+    };
     if (SceneObject* fill = o->Find("Fill")) {
-        fill->SetAnchor({0, fill->Anchor().y});
-        fill->SetPivot({0, fill->Pivot().y});
-        fill->SetAnchoredPosition({0, fill->AnchoredPosition().y});
+        leftAnchored(fill, 0);
+        if (fill->Pivot().x != 0) fill->SetPivot({0, fill->Pivot().y});
         fill->SetSize({t * width, fill->Size().y});
     }
-    if (SceneObject* handle = o->Find("Handle")) {
-        handle->SetAnchor({0, handle->Anchor().y});
-        handle->SetAnchoredPosition({t * width, handle->AnchoredPosition().y});
-    }
+    if (SceneObject* handle = o->Find("Handle")) leftAnchored(handle, t * width);
 }
 
 // --------------------------------------------------------------------------------- Canvas

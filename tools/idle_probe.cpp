@@ -2,13 +2,17 @@
 // then runs the real main loop for a while and quits. Measure it from outside:
 //   xvfb-run -a /usr/bin/time -v build/tools/bench/idle_probe 20
 // Prints the time from start to the first drawn frame and the frames stepped and drawn.
-// With --clock a routine polls every frame and changes a text once a second, as the
-// game's clock does, to show what one small change a second costs.
+// --software draws with SDL's software renderer (no OpenGL); --slide moves a card for the
+// first two seconds (busy frames). With --clock a routine polls every frame and changes a text once a second,
+// as the game's clock does, to show what one small change a second costs.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "engine/Application.h"
 #include "engine/Graphics.h"
@@ -18,6 +22,17 @@ using namespace engine;
 namespace {
 
 struct Holder : Component {};
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 Routine QuitAfter(Application& app, float seconds) {
     co_await WaitSeconds{seconds};
@@ -37,20 +52,36 @@ Routine Clock(Text* text) {
     }
 }
 
+// A card sliding back and forth for the first seconds: busy frames at the display's rate.
+Routine Slide(SceneObject* card, float seconds) {
+    for (float t = 0; t < seconds; t += Time::DeltaTime()) {
+        card->SetAnchoredPosition({400 * std::sin(t * 3), 0});
+        co_await NextFrame{};
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     float seconds = 20;
-    bool clock = false;
+    bool clock = false, software = false, slide = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--clock") == 0) clock = true;
-        else seconds = float(std::atof(argv[i]));
+        if (std::strcmp(argv[i], "--clock") == 0)
+            clock = true;
+        else if (std::strcmp(argv[i], "--software") == 0)
+            software = true;
+        else if (std::strcmp(argv[i], "--slide") == 0)
+            slide = true;
+        else
+            seconds = float(std::atof(argv[i]));
     }
     AppOptions options;
     options.dataDir = "/tmp/quenlow-idle-probe";
+    options.softwareRenderer = software;
     Application app(options);
     if (!app.Init()) return 1;
+    const double initMs = MsSince(start);
     Scene& scene = app.GetScene();
     SceneObject* top = scene.CreateObject("Canvas");
     top->AddComponent<Canvas>();
@@ -65,13 +96,21 @@ int main(int argc, char** argv) {
     Holder* holder = top->AddComponent<Holder>();
 
     app.StepFrame(1.f / 60);
-    const double firstFrameMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double firstFrameMs = MsSince(start);
+    const double cpuBefore = CpuSeconds();
     holder->StartRoutine(QuitAfter(app, seconds));
     if (clock) holder->StartRoutine(Clock(text));
+    if (slide) {
+        SceneObject* card = scene.CreateObject("Card", top);
+        card->SetSize({140, 196});
+        card->AddComponent<Image>();
+        holder->StartRoutine(Slide(card, 2));
+    }
     app.Run();
-    std::printf("first frame drawn after %.1f ms\nframes stepped %llu, drawn %llu in %.0f s\n", firstFrameMs,
-                static_cast<unsigned long long>(scene.FrameCount()),
-                static_cast<unsigned long long>(app.FramesDrawn()), double(seconds));
+    std::printf("window and renderer ready after %.1f ms, first frame drawn after %.1f ms\n", initMs,
+                firstFrameMs);
+    std::printf("idle %.0f s: %.4f s CPU, frames stepped %llu, drawn %llu\n", double(seconds),
+                CpuSeconds() - cpuBefore, static_cast<unsigned long long>(scene.FrameCount()),
+                static_cast<unsigned long long>(app.FramesDrawn()));
     return 0;
 }

@@ -1,9 +1,10 @@
 // The application without a display: the data folder, the log file, the virtual screen and
 // the canvas that follows it, screenshots, and addresses.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/Application.h"
 #include "engine/Files.h"
@@ -18,8 +19,9 @@ namespace {
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("quenlow-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root =
+            fs::temp_directory_path() /
+            ("quenlow-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         Log::StartCapture();
     }
@@ -107,6 +109,39 @@ TEST_F(ApplicationTest, HeadlessScreenshotHasTheScenesPixels) {
     EXPECT_EQ(shot->At(405 + 25, 720 - 25), Picture::Pack(0x15, 0x65, 0xC0, 255));  // 54 px wide
     EXPECT_EQ(shot->At(405 + 30, 720), Picture::Pack(0x2E, 0x7D, 0x32, 255));
     EXPECT_EQ(ListDir(root.string()), (std::vector<std::string>{"data", "shot.png"}));  // no temporary left
+}
+
+// SDL's dummy video driver gives a real window and a software renderer with no display.
+TEST_F(ApplicationTest, WindowIsDrawnOnlyWhenSomethingChanged) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    AppOptions options;
+    options.dataDir = (root / "data").string();
+    app = std::make_unique<Application>(options);
+    ASSERT_TRUE(app->Init());
+    Scene& scene = app->GetScene();
+    SceneObject* top = scene.CreateObject("Canvas");
+    Canvas* canvas = top->AddComponent<Canvas>();
+    Image* image = scene.CreateObject("card", top)->AddComponent<Image>();
+
+    app->StepFrame();
+    EXPECT_EQ(app->FramesDrawn(), 1u);
+    EXPECT_EQ(canvas->PixelWidth(), app->PixelWidth());
+    for (int i = 0; i < 5; ++i) app->StepFrame();
+    EXPECT_EQ(app->FramesDrawn(), 1u);
+    image->SetColor({1, 0, 0, 1});
+    app->StepFrame();
+    EXPECT_EQ(app->FramesDrawn(), 2u);
+    image->SetColor({1, 0, 0, 1});  // the same colour again changes nothing
+    app->StepFrame();
+    EXPECT_EQ(app->FramesDrawn(), 2u);
+
+    app->SetWindowSize(300, 400);
+    app->StepFrame();
+    EXPECT_EQ(canvas->PixelHeight(), app->PixelHeight());
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), std::min(app->PixelWidth() / 1080.f, app->PixelHeight() / 1920.f));
+    EXPECT_EQ(app->FramesDrawn(), 3u);
+    EXPECT_TRUE(app->Screenshot((root / "window.png").string()));
+    EXPECT_EQ(LoadPicture((root / "window.png").string())->width, app->PixelWidth());
 }
 
 TEST_F(ApplicationTest, AddressesAreOnlyLoggedWithoutADisplay) {

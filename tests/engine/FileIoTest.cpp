@@ -1,13 +1,12 @@
 // Files replaced atomically, folders, pictures to and from PNG, and records whose floats
 // survive a save and a load.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/Files.h"
 #include "engine/Json.h"
@@ -22,7 +21,8 @@ class FileIoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = (fs::temp_directory_path() /
-               ("quenlow-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+               ("quenlow-files-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                   .string();
         fs::remove_all(dir);
         ASSERT_TRUE(MakeDirs(dir + "/a/b"));
@@ -89,16 +89,22 @@ TEST_F(FileIoTest, PicturesRoundTripThroughPngAndGarbageThrows) {
     EXPECT_EQ(back->pixels, p.pixels);
     EXPECT_NE(back->id, p.id);
 
-    for (const std::vector<std::uint8_t>& bytes :
-         {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'},
-          std::vector<std::uint8_t>(ReadFileBytes(path)->begin(), ReadFileBytes(path)->begin() + 20)})
-        EXPECT_THROW(DecodePicture(bytes), std::runtime_error);
+    EXPECT_THROW(DecodePicture({}), std::runtime_error);
+    EXPECT_THROW(DecodePicture({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}), std::runtime_error);
+    // Every cut of a valid file (a download broken off) fails instead of decoding or hanging.
+    const std::vector<std::uint8_t> whole = *ReadFileBytes(path);
+    for (std::size_t n = 1; n < whole.size(); ++n)
+        EXPECT_THROW(DecodePicture({whole.begin(), whole.begin() + n}), std::runtime_error) << n << " bytes";
+    std::vector<std::uint8_t> huge = whole;
+    huge[16] = 0x7F;  // the header's width, far beyond any screen
+    EXPECT_THROW(DecodePicture(huge), std::runtime_error);
     EXPECT_THROW(LoadPicture(dir + "/absent.png"), std::runtime_error);
 }
 
 TEST(JsonTest, FloatsReadBackToTheSameSinglePrecisionValue) {
-    const float values[] = {0.1f, -300.25f, 1.f / 3, 75.9f, 1e-7f, 3.4028235e38f, 16777217.f, 0.f,
-                            std::numeric_limits<float>::denorm_min()};
+    const float values[] = {0.1f,       -300.25f, 1.f / 3,
+                            75.9f,      1e-7f,    3.4028235e38f,
+                            16777217.f, 0.f,      std::numeric_limits<float>::denorm_min()};
     for (float v : values) {
         SCOPED_TRACE(v);
         Json record;

@@ -1,9 +1,9 @@
 // The canvas mapping, what the tree draws and in which order, and the renderer's pixels
 // and texture cache (software renderer into a surface: no display involved).
+#include <memory>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 #include "engine/Draw.h"
 #include "engine/Graphics.h"
@@ -33,11 +33,10 @@ struct CanvasCase {
 
 TEST(CanvasTest, ScaleFactorFitsTheReferenceAndMapsBothWays) {
     const CanvasCase cases[] = {
-        {1080, 1920, 1.f, {1080, 1920}},
-        {540, 960, 0.5f, {1080, 1920}},
-        {2160, 1920, 1.f, {2160, 1920}},   // wide: the height decides
-        {1080, 3840, 1.f, {1080, 3840}},   // tall: the width decides
-        {1536, 2048, 1536.f / 1080, {1080, 2048 * 1080.f / 1536}},
+        {1080, 1920, 1.f, {1080, 1920}},           {540, 960, 0.5f, {1080, 1920}},
+        {2160, 1920, 1.f, {2160, 1920}},  // wide: the height decides
+        {1080, 3840, 1.f, {1080, 3840}},  // tall: the width decides
+        {1536, 2048, 2048.f / 1920, {1440, 1920}},
     };
     for (const CanvasCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -55,7 +54,8 @@ TEST(CanvasTest, ScaleFactorFitsTheReferenceAndMapsBothWays) {
         ExpectNear(canvas->WorldToScreen({0, 0}), {c.width / 2.f, c.height / 2.f});
         ExpectNear(canvas->WorldToScreen({100, 100}),
                    {c.width / 2.f + 100 * c.scaleFactor, c.height / 2.f - 100 * c.scaleFactor});
-        ExpectNear(canvas->WorldToScreen(bar->WorldPosition().XY()), {c.width / 2.f, 50 * c.scaleFactor}, 0.01f);
+        ExpectNear(canvas->WorldToScreen(bar->WorldPosition().XY()), {c.width / 2.f, 50 * c.scaleFactor},
+                   0.01f);
         for (Vec2 p : {Vec2{0, 0}, Vec2{c.width - 1.f, 7}, Vec2{13, c.height - 1.f}})
             ExpectNear(canvas->WorldToScreen(canvas->ScreenToWorld(p)), p, 0.01f);
         EXPECT_EQ(Canvas::Main(), canvas);
@@ -80,9 +80,9 @@ TEST(DrawListTest, DrawsActiveLiveObjectsDepthFirstInSiblingOrder) {
     disabled->GetComponent<Image>()->SetEnabled(false);
     addImage("underDisabled", disabled, 0.5f);  // a disabled graphic hides only itself
     SceneObject* gone = addImage("gone", b, 0.9f);
-    scene.Destroy(gone);                        // not live at once, though still in the tree
+    scene.Destroy(gone);  // not live at once, though still in the tree
     addImage("transparent", b, 0.9f)->GetComponent<Image>()->SetColor({0.9f, 0, 0, 0});
-    a->SetSiblingIndex(1);                      // b now draws before a
+    a->SetSiblingIndex(1);  // b now draws before a
 
     DrawList list;
     list.AddTree(scene.Root());
@@ -176,7 +176,7 @@ TEST_F(RendererTest, SolidsAndPicturesLandWhereTheViewPutsThem) {
     EXPECT_NEAR(int((tinted >> 8) & 0xFF), 128, 2);
     EXPECT_EQ(tinted & 0xFF, 0u);
     EXPECT_EQ(At(W / 2 + 20, H / 2), Picture::Pack(0, 0, 255, 255));
-    EXPECT_EQ(At(W / 2 + 16, H / 2 - 4), Picture::Pack(0, 0, 0, 255));
+    EXPECT_EQ(At(W / 2 + 15, H / 2 - 5), Picture::Pack(0, 0, 0, 255));  // pixel centre 4.5, 4.5 off
 }
 
 TEST_F(RendererTest, TexturesAreMadeOnceAndDroppedWithTheirPicture) {
@@ -225,7 +225,7 @@ TEST_F(RendererTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     const int left = W / 2 - 20, top = H / 2 - 15;
     EXPECT_EQ(At(left, top), Picture::Pack(255, 0, 0, 255));
     EXPECT_EQ(At(left + 39, top + 29), Picture::Pack(255, 0, 0, 255));
-    EXPECT_EQ(At(W / 2, top), Picture::Pack(255, 0, 0, 255));  // the edge stretched along
+    EXPECT_EQ(At(W / 2, top), Picture::Pack(255, 0, 0, 255));         // the edge stretched along
     EXPECT_EQ(At(left + 4, top + 4), Picture::Pack(0, 255, 0, 255));  // the frame stays 2 wide
     EXPECT_EQ(At(W / 2, H / 2), Picture::Pack(0, 255, 0, 255));
 }

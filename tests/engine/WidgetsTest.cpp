@@ -1,7 +1,7 @@
 // Presses through the scene's input: the canvas's raycast, buttons, sliders; and texts.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/Draw.h"
 #include "engine/Graphics.h"
@@ -59,9 +59,9 @@ TEST_F(WidgetsTest, RaycastPicksTheTopmostTargetAndSkipsWhatCannotBeHit) {
         SceneObject* expected;
     };
     const Case cases[] = {
-        {{100, 100}, front},      {{149, 149}, front},  {{160, 160}, back},  {{-199, 199}, back},
-        {{201, 0}, nullptr},      {{-100, -100}, turned},
-        {{-145, -145}, back},  // inside the turned square's box, outside the square
+        {{100, 100}, front}, {{149, 149}, front},    {{160, 160}, back},   {{-199, 199}, back},
+        {{201, 0}, nullptr}, {{-100, -100}, turned}, {{-145, -145}, back},  // inside the turned square's box,
+                                                                            // outside the square
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
@@ -190,7 +190,7 @@ TEST_F(WidgetsTest, TextIsRenderedOnceAtItsPixelSizeAndAligned) {
     };
     DrawQuad first = draw();
     ASSERT_NE(first.picture, nullptr);
-    EXPECT_NEAR(first.picture->height, 80 * 1.17, 80 * 0.2);  // the font's line height at 80 px
+    EXPECT_NEAR(first.picture->height, 80 * 1.17, 80 * 0.2);       // the font's line height at 80 px
     EXPECT_NEAR(first.size.y, first.picture->height / 2.f, 1e-3);  // one picture pixel per screen pixel
     EXPECT_NEAR(first.center.x - first.size.x / 2, -300, 1e-3);    // starts at the left edge
     EXPECT_NEAR(first.center.y, 0, 1e-3);
@@ -204,10 +204,32 @@ TEST_F(WidgetsTest, TextIsRenderedOnceAtItsPixelSizeAndAligned) {
     EXPECT_NE(twoLines.picture, first.picture);
     EXPECT_NEAR(twoLines.picture->height, 2 * first.picture->height, 2);
     EXPECT_EQ(twoLines.picture->width, first.picture->width);
+    text->SetAlign(Text::Align::Left);  // the lines move against each other
+    EXPECT_NE(draw().picture, twoLines.picture);
     text->SetText("");
     DrawList list;
     list.AddTree(o);
     EXPECT_EQ(list.Size(), 0u);
+}
+
+// The idle main loop redraws only a dirty scene: widgets left alone must not dirty it.
+TEST_F(WidgetsTest, WidgetsLeftAloneAskForNoRedraw) {
+    SceneObject* bar = Box("bar", {0, 0}, {1000, 40});
+    Box("Fill", {0, 0}, {10, 40}, bar);
+    Box("Handle", {0, 0}, {40, 40}, bar);
+    Slider* slider = bar->AddComponent<Slider>();
+    slider->maxValue = 10;
+    slider->SetValue(7);
+    Box("button", {0, 300}, {200, 100})->AddComponent<Button>();
+    scene.CreateObject("label", top)->AddComponent<Text>()->SetText("Score");
+    Press({0, 300}, {0, 300});
+    for (int i = 0; i < 3; ++i) scene.Step(0.016f);
+    scene.ClearDirty();
+    for (int i = 0; i < 3; ++i) scene.Step(0.016f);
+    DrawList list;
+    list.AddTree(scene.Root());
+    EXPECT_FALSE(scene.IsDirty());
+    EXPECT_EQ(slider->Value(), 7);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // What a busy frame costs on our side: a hundred images sliding across a 1080x1920 table,
 // the scene stepped, the draw list built, and (separately) rasterised by the software
 // renderer into a surface the size of the screen, as a screenshot does.
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <memory>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "engine/Draw.h"
 #include "engine/Graphics.h"
@@ -48,8 +48,10 @@ struct Table {
             SceneObject* card = scene.CreateObject("Card", top);
             card->SetSize({140, 196});
             Image* image = card->AddComponent<Image>();
-            if (pictures) image->SetSprite(sprite);
-            else image->SetColor(Color::Hex(0xFAFAF5));
+            if (pictures)
+                image->SetSprite(sprite);
+            else
+                image->SetColor(Color::Hex(0xFAFAF5));
             Slide* slide = card->AddComponent<Slide>();
             slide->from = {-450.f + 9 * i, -800.f + 16 * i};
             slide->to = {450.f - 9 * i, 800.f - 16 * i};

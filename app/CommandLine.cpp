@@ -15,6 +15,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         };
         if (a == "--headless") {
             line.headless = true;
+        } else if (a == "--software") {
+            line.softwareRenderer = true;
         } else if (a == "--help" || a == "-h") {
             line.help = true;
         } else if (a == "--data-dir") {
@@ -55,5 +57,6 @@ std::string CommandLine::Help() {
            "  --script FILE|-     drive the game with commands from FILE (or standard input)\n"
            "  --log FILE          write the diagnostic log to FILE (default: log.txt in the data folder)\n"
            "  --window WxH        window size at start (default 540x960)\n"
+           "  --software          draw without the graphics card (lighter where there is none)\n"
            "  --help              this text\n";
 }

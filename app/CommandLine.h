@@ -8,6 +8,7 @@
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool softwareRenderer = false;
     std::string dataDir;
     std::string script;  // a file, or "-" for standard input
     std::string logFile;

@@ -29,6 +29,12 @@ public:
     explicit Driver(engine::Application& app);
 
     void Register(const std::string& name, const std::string& usage, Handler handler);
+    // The handler registered under a name, or an empty one: a subject that adds to another
+    // subject's command keeps it and hands on what it does not know.
+    Handler Find(const std::string& name) const {
+        auto it = commands_.find(name);
+        return it == commands_.end() ? Handler{} : it->second.handler;
+    }
     void AddDumpPart(DumpPart part) { dumpParts_.push_back(std::move(part)); }
 
     // Runs every line; returns 0, or 1 after printing the first error to stderr.
@@ -66,6 +72,8 @@ private:
 void RegisterBasicCommands(Driver& driver);
 void RegisterTableCommands(Driver& driver);
 void RegisterInputCommands(Driver& driver);
+void RegisterFlowCommands(Driver& driver);
+void RegisterUiCommands(Driver& driver);  // after the table's: it extends their "option"
 
 // Parsing helpers shared by the command files.
 int ParseInt(const std::string& text, const std::string& what);

@@ -5,6 +5,7 @@
 
 #include "app/Driver.h"
 #include "engine/Graphics.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -59,9 +60,12 @@ void RegisterBasicCommands(Driver& driver) {
         if (d.App().Headless()) throw DriverError("live needs a window (run without --headless)");
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
         engine::Application& app = d.App();
+        std::uint64_t drawnBefore = app.FramesDrawn(), framesBefore = d.GetScene().FrameCount();
         app.Run([&app, until] {
             if (std::chrono::steady_clock::now() >= until) app.StopRun();
         });
+        engine::Log::Info("live: " + std::to_string(d.GetScene().FrameCount() - framesBefore) + " frames, " +
+                          std::to_string(app.FramesDrawn() - drawnBefore) + " drawn");
         if (app.QuitRequested()) d.RequestQuit();
     });
     driver.Register("screenshot", "screenshot FILE", [](Driver& d, const Driver::Args& a) {

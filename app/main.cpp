@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AppSettings.h"
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "engine/Application.h"
@@ -39,16 +40,19 @@ int main(int argc, char** argv) {
     options.logFile = line->logFile;
     options.windowWidth = line->windowWidth;
     options.windowHeight = line->windowHeight;
+    options.softwareRenderer = line->softwareRenderer;
     engine::Application app(options);
     if (!app.Init()) return 1;
     // Headless runs open no sound device; a window without one plays silently.
     engine::Audio::Init(line->headless);
     BuildGameScene(app);
+    AppSettings::Load(app.DataDir()).ApplyTo(app.GetScene());
 
     Driver driver(app);
     RegisterBasicCommands(driver);
     RegisterTableCommands(driver);
     RegisterInputCommands(driver);
+    RegisterUiCommands(driver);
     driver.Frames(1);  // the scene starts: every Start runs before the first command
 
     int result = 0;

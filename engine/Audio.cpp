@@ -192,6 +192,7 @@ void AudioSource::Play() {
     // The volume goes on while the channel is idle: set after the start, the first
     // buffer could go out at the previous sound's volume (a blip with sound off).
     Mix_Volume(channel, MixerVolume(_volume));
+    Audio::Wake();
     if (Mix_PlayChannel(channel, chunk, 0) < 0) {
         Log::Warning("The sound " + clip->Name() + " did not start: " + Mix_GetError());
         return;
@@ -203,13 +204,24 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (Owns(channel_, token_)) {
+    bool owned = Owns(channel_, token_);
+    if (owned) {
         Mix_HaltChannel(channel_);
         Dev().owners[std::size_t(channel_)] = 0;
     }
     channel_ = -1;
     token_ = 0;
     silentEnd_ = -1;
+    if (owned) Audio::SleepIfSilent();
+}
+
+void Audio::Wake() {
+    if (HasDevice()) Mix_Resume(-1), SDL_PauseAudio(0);
+}
+
+void Audio::SleepIfSilent() {
+    // A paused device mixes nothing: an idle game costs no CPU on the audio thread.
+    if (HasDevice() && Mix_Playing(-1) == 0 && !keepAwake) SDL_PauseAudio(1);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -232,6 +244,7 @@ bool Audio::Init(bool headless) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    SDL_PauseAudio(1);  // silent until the first sound
     int count = Mix_AllocateChannels(INITIAL_CHANNELS);
     d.owners.assign(std::size_t(count), 0);
     d.warnedFull = false;

@@ -79,6 +79,11 @@ struct PlayedSound {
 
 class Audio {
 public:
+    // The device is paused while nothing plays (an idle game mixes no silence) and woken
+    // by every sound. A video's sound track keeps it awake with keepAwake.
+    static void Wake();
+    static void SleepIfSilent();
+    static inline bool keepAwake = false;
     // Opens the sound device, unless headless. Returns whether a device is open. A device
     // that cannot be opened is a warning in the log; the game then goes on silently.
     static bool Init(bool headless);

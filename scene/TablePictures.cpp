@@ -50,8 +50,9 @@ void TablePictures::Rebuild(float pixelsPerUnit, float cardScale) {
 
     engine::Canvas* canvas = engine::Canvas::Main();
     int screenW = canvas ? canvas->PixelWidth() : 1080, screenH = canvas ? canvas->PixelHeight() : 1920;
-    // The felt is soft: a quarter of the screen's resolution, stretched, looks the same.
-    background->picture = CardArt::Background(std::max(64, screenW / 2), std::max(64, screenH / 2));
+    // At the screen's own size the felt is copied, not scaled, every frame: the cheapest
+    // thing a renderer without a graphics card can do with a full-screen picture.
+    background->picture = CardArt::Background(std::max(64, screenW), std::max(64, screenH));
     int icon = Px(96, pixelsPerUnit);
     for (int i = 0; i < CardArt::ICON_COUNT; ++i) icons[std::size_t(i)]->picture = CardArt::Icon(CardArt::IconKind(i), icon);
     button->picture = CardArt::ButtonBackground(Px(150, pixelsPerUnit), Px(124, pixelsPerUnit), {0.16f, 0.36f, 0.27f, 1});

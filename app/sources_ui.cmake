@@ -1,0 +1,4 @@
+list(APPEND QUENLOW_SOURCES
+  app/AppSettings.cpp
+  app/DriverUi.cpp
+)

@@ -34,7 +34,8 @@ inline std::uint8_t ToByte(float v) { return std::uint8_t(std::clamp(v, 0.f, 1.f
     if ((pixel >> 24) == 255) {
         // Over an opaque pixel (most of a card) the result stays opaque: no division.
         float keep = (1.f - s.a) * INV;
-        pixel = Picture::Pack(ToByte(s.r + float(pixel & 0xFF) * keep), ToByte(s.g + float((pixel >> 8) & 0xFF) * keep),
+        pixel = Picture::Pack(ToByte(s.r + float(pixel & 0xFF) * keep),
+                              ToByte(s.g + float((pixel >> 8) & 0xFF) * keep),
                               ToByte(s.b + float((pixel >> 16) & 0xFF) * keep), 255);
         return;
     }
@@ -65,7 +66,8 @@ public:
         if (paint.kind == Paint::Kind::Solid) {
             solid_ = ToPremul(paint.color);
             opaque_ = paint.color.a >= 1.f;
-            solidPixel_ = Picture::Pack(ToByte(paint.color.r), ToByte(paint.color.g), ToByte(paint.color.b), 255);
+            solidPixel_ =
+                Picture::Pack(ToByte(paint.color.r), ToByte(paint.color.g), ToByte(paint.color.b), 255);
             return;
         }
         std::vector<GradientStop> stops = paint.stops;
@@ -86,16 +88,20 @@ public:
                 const GradientStop& hi = stops[k];
                 float u = hi.t > lo.t ? (t - lo.t) / (hi.t - lo.t) : 0.f;
                 Premul a = ToPremul(lo.color), b = ToPremul(hi.color);
-                c = {a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u, a.a + (b.a - a.a) * u};
+                c = {a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u,
+                     a.a + (b.a - a.a) * u};
             }
             table_[i] = c;
             opaque_ = opaque_ && c.a >= 1.f;
-            packed_[i] = c.a > 0 ? Picture::Pack(ToByte(c.r / c.a), ToByte(c.g / c.a), ToByte(c.b / c.a), ToByte(c.a)) : 0;
+            packed_[i] =
+                c.a > 0 ? Picture::Pack(ToByte(c.r / c.a), ToByte(c.g / c.a), ToByte(c.b / c.a), ToByte(c.a))
+                        : 0;
         }
         Vec2 d = paint.p1 - paint.p0;
         float len2 = d.x * d.x + d.y * d.y;
         dir_ = len2 > 0 ? d / len2 : Vec2{0, 0};
-        invRadii_ = {paint.radii.x > 0 ? 1.f / paint.radii.x : 0.f, paint.radii.y > 0 ? 1.f / paint.radii.y : 0.f};
+        invRadii_ = {paint.radii.x > 0 ? 1.f / paint.radii.x : 0.f,
+                     paint.radii.y > 0 ? 1.f / paint.radii.y : 0.f};
     }
     bool IsSolid() const { return paint_.kind == Paint::Kind::Solid; }
     const Premul& Solid() const { return solid_; }
@@ -138,239 +144,6 @@ std::vector<Vec2> CirclePolygon(Vec2 c, float r) {
 }
 
 }  // namespace
-
-// ---- Affine ----
-
-Affine Affine::Rotate(float radians) {
-    float cs = std::cos(radians), sn = std::sin(radians);
-    return {cs, sn, -sn, cs, 0, 0};
-}
-
-Affine Affine::operator*(const Affine& in) const {
-    return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d,
-            b * in.c + d * in.d, a * in.e + c * in.f + e, b * in.e + d * in.f + f};
-}
-
-Affine Affine::Inverse() const {
-    float det = a * d - b * c;
-    if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
-    float k = 1.f / det;
-    Affine r{d * k, -b * k, -c * k, a * k, 0, 0};
-    r.e = -(r.a * e + r.c * f);
-    r.f = -(r.b * e + r.d * f);
-    return r;
-}
-
-float Affine::MeanScale() const { return std::sqrt(std::fabs(a * d - b * c)); }
-
-// ---- Path ----
-
-Path& Path::MoveTo(Vec2 p) {
-    verbs.push_back(Verb::Move);
-    points.push_back(p);
-    open_ = true;
-    return *this;
-}
-
-Path& Path::LineTo(Vec2 p) {
-    if (!open_) return MoveTo(p);
-    verbs.push_back(Verb::Line);
-    points.push_back(p);
-    return *this;
-}
-
-Path& Path::QuadTo(Vec2 control, Vec2 p) {
-    if (!open_) MoveTo(points.empty() ? control : points.back());
-    verbs.push_back(Verb::Quad);
-    points.push_back(control);
-    points.push_back(p);
-    return *this;
-}
-
-Path& Path::CubicTo(Vec2 control1, Vec2 control2, Vec2 p) {
-    if (!open_) MoveTo(points.empty() ? control1 : points.back());
-    verbs.push_back(Verb::Cubic);
-    points.push_back(control1);
-    points.push_back(control2);
-    points.push_back(p);
-    return *this;
-}
-
-Path& Path::Close() {
-    if (open_) verbs.push_back(Verb::Close);
-    open_ = false;
-    return *this;
-}
-
-Path& Path::ArcTo(Vec2 centre, float rx, float ry, float a0, float a1) {
-    auto at = [&](float angle) { return Vec2{centre.x + rx * std::cos(angle), centre.y + ry * std::sin(angle)}; };
-    Vec2 start = at(a0);
-    if (!open_) {
-        MoveTo(start);
-    } else if (Vec2::Distance(points.back(), start) > 1e-5f) {
-        LineTo(start);
-    }
-    float sweep = a1 - a0;
-    int n = std::max(1, int(std::ceil(std::fabs(sweep) / (PI / 2) - 1e-4f)));
-    float step = sweep / n;
-    // Control arm of a cubic matching a circular arc of angle `step`.
-    float k = 4.f / 3.f * std::tan(step / 4);
-    for (int i = 0; i < n; ++i) {
-        float t0 = a0 + step * i, t1 = t0 + step;
-        Vec2 p0 = at(t0), p3 = at(t1);
-        Vec2 c1{p0.x - k * rx * std::sin(t0), p0.y + k * ry * std::cos(t0)};
-        Vec2 c2{p3.x + k * rx * std::sin(t1), p3.y - k * ry * std::cos(t1)};
-        CubicTo(c1, c2, p3);
-    }
-    return *this;
-}
-
-Path& Path::AddRect(float x, float y, float w, float h) {
-    Close();
-    MoveTo({x, y}).LineTo({x + w, y}).LineTo({x + w, y + h}).LineTo({x, y + h});
-    return Close();
-}
-
-Path& Path::AddRoundRect(float x, float y, float w, float h, float radius) {
-    float r = std::min({radius, w / 2, h / 2});
-    if (r <= 0) return AddRect(x, y, w, h);
-    Close();
-    MoveTo({x + r, y});
-    ArcTo({x + w - r, y + r}, r, r, -PI / 2, 0);
-    ArcTo({x + w - r, y + h - r}, r, r, 0, PI / 2);
-    ArcTo({x + r, y + h - r}, r, r, PI / 2, PI);
-    ArcTo({x + r, y + r}, r, r, PI, PI * 1.5f);
-    return Close();
-}
-
-Path& Path::AddEllipse(Vec2 centre, float rx, float ry) {
-    Close();
-    ArcTo(centre, rx, ry, 0, 2 * PI);
-    return Close();
-}
-
-Path& Path::AddPolygon(const std::vector<Vec2>& corners) {
-    if (corners.empty()) return *this;
-    Close();
-    MoveTo(corners[0]);
-    for (std::size_t i = 1; i < corners.size(); ++i) LineTo(corners[i]);
-    return Close();
-}
-
-Path& Path::Append(const Path& other, const Affine& map) {
-    Close();
-    verbs.insert(verbs.end(), other.verbs.begin(), other.verbs.end());
-    for (const Vec2& p : other.points) points.push_back(map.Apply(p));
-    open_ = other.open_;
-    return *this;
-}
-
-Path Path::Transformed(const Affine& map) const {
-    Path out = *this;
-    for (Vec2& p : out.points) p = map.Apply(p);
-    return out;
-}
-
-std::vector<std::vector<Vec2>> Path::Flatten(float tolerance, std::vector<bool>* closed) const {
-    std::vector<std::vector<Vec2>> contours;
-    std::vector<Vec2> current;
-    auto finish = [&](bool isClosed) {
-        if (current.size() >= 1) {
-            contours.push_back(std::move(current));
-            if (closed) closed->push_back(isClosed);
-        }
-        current.clear();
-    };
-    auto segments = [&](float dd, float factor) {
-        return std::clamp(int(std::ceil(std::sqrt(factor * dd / tolerance))), 1, 512);
-    };
-    // Chords cut inside a curve, and a shape would lose about 2/3 of the sag along its
-    // whole outline (a small suit visibly thinner). So each inner point moves out by 2/3
-    // of the sag of its chords: the polygon then straddles the curve, keeps its area and
-    // strays from the curve by a third as much. The curve's own ends stay put (corners).
-    std::vector<Vec2> onCurve, sag;
-    auto addCurve = [&](int n, auto&& at) {
-        onCurve.resize(std::size_t(n) + 1);
-        sag.resize(std::size_t(n));
-        for (int i = 0; i <= n; ++i) onCurve[i] = at(float(i) / float(n));
-        for (int i = 0; i < n; ++i) sag[i] = at((float(i) + 0.5f) / float(n)) - (onCurve[i] + onCurve[i + 1]) * 0.5f;
-        for (int i = 1; i < n; ++i) current.push_back(onCurve[i] + (sag[i - 1] + sag[i]) * (1.f / 3.f));
-        current.push_back(onCurve[n]);
-    };
-    std::size_t pi = 0;
-    for (Verb verb : verbs) {
-        switch (verb) {
-            case Verb::Move:
-                finish(false);
-                current.push_back(points[pi++]);
-                break;
-            case Verb::Line:
-                current.push_back(points[pi++]);
-                break;
-            case Verb::Quad: {
-                Vec2 p0 = current.empty() ? points[pi] : current.back();
-                Vec2 c = points[pi], p1 = points[pi + 1];
-                pi += 2;
-                addCurve(segments((p0 - c * 2 + p1).Length(), 0.25f), [&](float t) {
-                    float u = 1 - t;
-                    return p0 * (u * u) + c * (2 * u * t) + p1 * (t * t);
-                });
-                break;
-            }
-            case Verb::Cubic: {
-                Vec2 p0 = current.empty() ? points[pi] : current.back();
-                Vec2 c1 = points[pi], c2 = points[pi + 1], p1 = points[pi + 2];
-                pi += 3;
-                float dd = std::max((p0 - c1 * 2 + c2).Length(), (c1 - c2 * 2 + p1).Length());
-                addCurve(segments(dd, 0.75f), [&](float t) {
-                    float u = 1 - t;
-                    return p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p1 * (t * t * t);
-                });
-                break;
-            }
-            case Verb::Close:
-                finish(true);
-                break;
-        }
-    }
-    finish(false);
-    return contours;
-}
-
-// ---- Paint ----
-
-Paint Paint::Solid(Color c) {
-    Paint p;
-    p.color = c;
-    return p;
-}
-
-Paint Paint::Linear(Vec2 from, Color c0, Vec2 to, Color c1) {
-    Paint p;
-    p.kind = Kind::Linear;
-    p.p0 = from;
-    p.p1 = to;
-    p.stops = {{0, c0}, {1, c1}};
-    return p;
-}
-
-Paint Paint::Radial(Vec2 centre, float radius, Color inner, Color outer) {
-    return Radial(centre, Vec2{radius, radius}, inner, outer);
-}
-
-Paint Paint::Radial(Vec2 centre, Vec2 radii, Color inner, Color outer) {
-    Paint p;
-    p.kind = Kind::Radial;
-    p.p0 = centre;
-    p.radii = radii;
-    p.stops = {{0, inner}, {1, outer}};
-    return p;
-}
-
-Paint& Paint::Stop(float t, Color c) {
-    stops.push_back({t, c});
-    return *this;
-}
 
 // ---- Raster ----
 
@@ -435,7 +208,8 @@ void Raster::ScanBand(float ya, float yb, FillRule rule) {
     band_.clear();
     for (int i : active_) {
         const Edge& e = edges_[i];
-        if (e.y0 <= ya + 1e-6f && e.y1 >= yb - 1e-6f) band_.push_back({e.x0 + (ya - e.y0) * e.dxdy, e.dxdy, e.dir});
+        if (e.y0 <= ya + 1e-6f && e.y1 >= yb - 1e-6f)
+            band_.push_back({e.x0 + (ya - e.y0) * e.dxdy, e.dxdy, e.dir});
     }
     if (band_.empty()) return;
     // Positions closer than EPS pixels count as equal: coordinates of a few hundred pixels
@@ -717,7 +491,8 @@ void Raster::FillRoundRect(float x, float y, float w, float h, float radius, con
     Fill(p, paint);
 }
 
-void Raster::StrokeRoundRect(float x, float y, float w, float h, float radius, float width, const Paint& paint) {
+void Raster::StrokeRoundRect(float x, float y, float w, float h, float radius, float width,
+                             const Paint& paint) {
     Path p;
     p.AddRoundRect(x, y, w, h, radius);
     if (w > 2 * width && h > 2 * width)
@@ -753,7 +528,8 @@ void Raster::Draw(const Picture& source, const Affine& sourceToDrawing, Color ti
 
 void Raster::DrawRegion(const Picture& source, PixelRect region, const Affine& sourceToDrawing, Color tint) {
     region.x = std::max(0, region.x), region.y = std::max(0, region.y);
-    region.w = std::min(region.w, source.width - region.x), region.h = std::min(region.h, source.height - region.y);
+    region.w = std::min(region.w, source.width - region.x),
+    region.h = std::min(region.h, source.height - region.y);
     if (region.Empty() || tint.a <= 0) return;
     const Affine toPixels = transform_ * sourceToDrawing;
     const Premul t = ToPremul(tint);
@@ -776,8 +552,9 @@ void Raster::DrawRegion(const Picture& source, PixelRect region, const Affine& s
     // Whole-pixel placement at the source's own size (text, layers): texels land one to
     // one on pixels and need no filtering.
     auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-4f; };
-    if (std::fabs(toPixels.a - 1) < 1e-6f && std::fabs(toPixels.d - 1) < 1e-6f && std::fabs(toPixels.b) < 1e-6f &&
-        std::fabs(toPixels.c) < 1e-6f && whole(toPixels.e) && whole(toPixels.f)) {
+    if (std::fabs(toPixels.a - 1) < 1e-6f && std::fabs(toPixels.d - 1) < 1e-6f &&
+        std::fabs(toPixels.b) < 1e-6f && std::fabs(toPixels.c) < 1e-6f && whole(toPixels.e) &&
+        whole(toPixels.f)) {
         const int dx = int(std::lround(toPixels.e)), dy = int(std::lround(toPixels.f));
         const int x0 = std::max(0, region.x + dx), x1 = std::min(target_.width, region.x + region.w + dx);
         const int y0 = std::max(0, region.y + dy), y1 = std::min(target_.height, region.y + region.h + dy);
@@ -840,58 +617,6 @@ void Raster::SetClip(const Path& path, FillRule rule) {
         std::fill(rowStart + x0, rowStart + x1, cover);
     });
     clip_ = std::move(mask);
-}
-
-void Raster::BoxBlur(Picture& picture, int radius, int passes) {
-    const int w = picture.width, h = picture.height;
-    if (radius <= 0 || w <= 0 || h <= 0) return;
-    std::vector<std::array<float, 4>> buf(std::size_t(w) * h), tmp(std::max(w, h));
-    for (std::size_t i = 0; i < buf.size(); ++i) {
-        std::uint32_t p = picture.pixels[i];
-        float a = float(p >> 24) / 255.f;
-        buf[i] = {float(p & 0xFF) / 255.f * a, float((p >> 8) & 0xFF) / 255.f * a,
-                  float((p >> 16) & 0xFF) / 255.f * a, a};
-    }
-    const float norm = 1.f / float(2 * radius + 1);
-    // One running-sum box pass along a line of `n` values `stride` apart; outside is empty.
-    auto pass = [&](std::size_t first, std::size_t stride, int n) {
-        std::array<float, 4> sum{};
-        for (int i = 0; i < std::min(radius, n); ++i)
-            for (int c = 0; c < 4; ++c) sum[c] += buf[first + std::size_t(i) * stride][c];
-        for (int i = 0; i < n; ++i) {
-            int in = i + radius, out = i - radius - 1;
-            if (in < n)
-                for (int c = 0; c < 4; ++c) sum[c] += buf[first + std::size_t(in) * stride][c];
-            if (out >= 0)
-                for (int c = 0; c < 4; ++c) sum[c] -= buf[first + std::size_t(out) * stride][c];
-            for (int c = 0; c < 4; ++c) tmp[i][c] = sum[c] * norm;
-        }
-        for (int i = 0; i < n; ++i) buf[first + std::size_t(i) * stride] = tmp[i];
-    };
-    for (int p = 0; p < passes; ++p) {
-        for (int y = 0; y < h; ++y) pass(std::size_t(y) * w, 1, w);
-        for (int x = 0; x < w; ++x) pass(std::size_t(x), std::size_t(w), h);
-    }
-    for (std::size_t i = 0; i < buf.size(); ++i) {
-        const auto& c = buf[i];
-        float a = c[3];
-        float k = a > 1e-6f ? 1.f / a : 0.f;
-        picture.pixels[i] = Picture::Pack(ToByte(c[0] * k), ToByte(c[1] * k), ToByte(c[2] * k), ToByte(a));
-    }
-}
-
-PixelRect Raster::OpaqueBounds(const Picture& picture, int threshold) {
-    int minX = picture.width, minY = picture.height, maxX = -1, maxY = -1;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (int(picture.At(x, y) >> 24) > threshold) {
-                minX = std::min(minX, x), maxX = std::max(maxX, x);
-                minY = std::min(minY, y), maxY = std::max(maxY, y);
-            }
-        }
-    }
-    if (maxX < 0) return {};
-    return {minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // Anti-aliased vector drawing into a Picture: paths of lines and bezier curves filled or
 // stroked with a solid colour or a gradient, pictures drawn scaled and tinted, and a blur
-// for soft shadows. Everything the game shows that is not a font glyph is drawn with this
-// at the display's own resolution, so nothing is ever scaled up from a small bitmap.
+// for soft shadows. The game's own pictures are drawn with this at the display's
+// resolution, so none of them is ever scaled up from a small bitmap.
 //
 // Coverage is exact: each pixel row is cut into bands at the ends and crossings of the
 // edges, and the area of the shape inside every pixel is added up trapezoid by
@@ -78,8 +78,8 @@ struct Paint {
     enum class Kind { Solid, Linear, Radial };
     Kind kind = Kind::Solid;
     Color color{1, 1, 1, 1};
-    Vec2 p0, p1;          // linear: t = 0 at p0, 1 at p1; radial: p0 is the centre
-    Vec2 radii{1, 1};     // radial: t = 1 on this ellipse around p0
+    Vec2 p0, p1;       // linear: t = 0 at p0, 1 at p1; radial: p0 is the centre
+    Vec2 radii{1, 1};  // radial: t = 1 on this ellipse around p0
     std::vector<GradientStop> stops;
 
     static Paint Solid(Color c);
@@ -99,6 +99,7 @@ struct PixelRect {
     bool Empty() const { return w <= 0 || h <= 0; }
 };
 
+// Draws into one picture, which must outlive it. Not shared between threads.
 class Raster {
 public:
     enum class Blend { Over, Erase };
@@ -134,13 +135,14 @@ public:
     void Blit(const Picture& source, float x, float y, float w, float h, Color tint = Color::White(),
               PixelRect from = {});
 
-    // Limits later drawing to the path's (anti-aliased) coverage; ClearClip lifts it.
+    // Limits later drawing to the path's (anti-aliased) coverage, replacing any earlier
+    // clip; ClearClip lifts it.
     void SetClip(const Path& path, FillRule rule = FillRule::NonZero);
     void ClearClip() { clip_.clear(); }
 
-    // Three box blurs of the given radius in each direction: close to a gaussian with
-    // sigma ~ radius. Colour is blurred premultiplied, so transparent pixels do not bleed
-    // black into the edges.
+    // `passes` box blurs of the given radius in each direction: three come close to a
+    // gaussian with sigma ~ radius. Colour is blurred premultiplied, so transparent pixels
+    // do not bleed black into the edges.
     static void BoxBlur(Picture& picture, int radius, int passes = 3);
     // Smallest rectangle holding every pixel with alpha above `threshold` (0..255).
     static PixelRect OpaqueBounds(const Picture& picture, int threshold = 0);
@@ -175,8 +177,8 @@ private:
     std::vector<int> active_;
     std::vector<BandEdge> band_;
     std::vector<float> cuts_, acc_;
-    std::vector<int> touched_;             // cells of the accumulation row written to
-    std::vector<std::uint8_t> marked_;     // whether a cell is in touched_
+    std::vector<int> touched_;          // cells of the accumulation row written to
+    std::vector<std::uint8_t> marked_;  // whether a cell is in touched_
     float rowLeft_ = 0;
 };
 

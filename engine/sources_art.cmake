@@ -1,1 +1,5 @@
-list(APPEND QUENLOW_SOURCES engine/Raster.cpp)
+list(APPEND QUENLOW_SOURCES
+  engine/Raster.cpp
+  engine/RasterFilters.cpp
+  engine/RasterPath.cpp
+)

@@ -42,7 +42,9 @@ Look LookOf(int suit, int number) {
     return look;
 }
 
-Paint GoldPaint(float top, float bottom) { return Paint::Linear({0, top}, GOLD_LIGHT, {0, bottom}, GOLD_DARK); }
+Paint GoldPaint(float top, float bottom) {
+    return Paint::Linear({0, top}, GOLD_LIGHT, {0, bottom}, GOLD_DARK);
+}
 
 void DrawShoulders(Raster& r, int suit, const Look& look, int number) {
     Path robe;
@@ -91,7 +93,6 @@ void DrawShoulders(Raster& r, int suit, const Look& look, int number) {
         Vec2 c{x, 86};
         DrawSuit(r, suit, c, 10, Paint::Linear(c - Vec2{0, 5}, GOLD_LIGHT, c + Vec2{0, 5}, GOLD));
     }
-    (void)suit;
 }
 
 void DrawHead(Raster& r, const Look& look, int number) {
@@ -108,7 +109,8 @@ void DrawHead(Raster& r, const Look& look, int number) {
         hair.Close();
         r.Fill(hair, Paint::Solid(look.hair));
     } else {
-        r.FillEllipse({CX, number == 10 ? 40.f : 38.f}, 15, number == 10 ? 13.f : 14.f, Paint::Solid(look.hair));
+        r.FillEllipse({CX, number == 10 ? 40.f : 38.f}, 15, number == 10 ? 13.f : 14.f,
+                      Paint::Solid(look.hair));
     }
     r.FillRoundRect(CX - 5.5f, 50, 11, 14, 3, Paint::Solid(SKIN_SHADE));
     r.FillEllipse(head, 12, 14, Paint::Radial(head - Vec2{3, 4}, 16, SKIN, SKIN_SHADE));
@@ -136,7 +138,8 @@ void DrawHeadwear(Raster& r, const Look& look, int number) {
         crown.AddPolygon({{43, 31}, {42, 16}, {49.5f, 24}, {CX, 9}, {64.5f, 24}, {72, 16}, {71, 31}});
         r.Fill(crown, GoldPaint(9, 31));
         r.FillRoundRect(42, 27, 30, 5, 1.5f, GoldPaint(27, 32));
-        for (Vec2 tip : {Vec2{42, 16}, Vec2{CX, 9}, Vec2{72, 16}}) r.FillCircle(tip, 2, Paint::Solid(GOLD_LIGHT));
+        for (Vec2 tip : {Vec2{42, 16}, Vec2{CX, 9}, Vec2{72, 16}})
+            r.FillCircle(tip, 2, Paint::Solid(GOLD_LIGHT));
         r.FillCircle({CX, 29.5f}, 2, Paint::Solid(look.accent));
         r.FillCircle({48, 29.5f}, 1.3f, Paint::Solid(look.accent));
         r.FillCircle({66, 29.5f}, 1.3f, Paint::Solid(look.accent));
@@ -148,7 +151,8 @@ void DrawHeadwear(Raster& r, const Look& look, int number) {
         tiara.LineTo({53.5f, 25}).LineTo({50, 21}).LineTo({45, 27});
         tiara.Close();
         r.Fill(tiara, GoldPaint(15, 31));
-        for (Vec2 tip : {Vec2{50, 21}, Vec2{CX, 15}, Vec2{64, 21}}) r.FillCircle(tip, 1.8f, Paint::Solid(CREAM));
+        for (Vec2 tip : {Vec2{50, 21}, Vec2{CX, 15}, Vec2{64, 21}})
+            r.FillCircle(tip, 1.8f, Paint::Solid(CREAM));
         r.FillCircle({CX, 27.5f}, 1.6f, Paint::Solid(look.accent));
     } else {
         // A soft cap with a gold band and a feather sweeping up to the right.

@@ -20,7 +20,9 @@ constexpr float DEG = 3.14159265f / 180.f;
 constexpr float LINE = 9;  // the family's stroke weight
 const Paint WHITE = Paint::Solid(Color::White());
 
-Vec2 Polar(Vec2 c, float r, float degrees) { return {c.x + r * std::cos(degrees * DEG), c.y + r * std::sin(degrees * DEG)}; }
+Vec2 Polar(Vec2 c, float r, float degrees) {
+    return {c.x + r * std::cos(degrees * DEG), c.y + r * std::sin(degrees * DEG)};
+}
 
 // A filled shape whose corners are rounded by a thin stroke along its outline.
 void FillRounded(Raster& r, const Path& p, float rounding = 4) {
@@ -71,7 +73,8 @@ void DrawMenu(Raster& r) {
 void DrawNewGame(Raster& r) {
     Path behind;
     behind.AddRoundRect(40, 10, 44, 62, 7);
-    r.Stroke(behind.Transformed(Affine::Translate(62, 41) * Affine::Rotate(12 * DEG) * Affine::Translate(-62, -41)),
+    r.Stroke(behind.Transformed(Affine::Translate(62, 41) * Affine::Rotate(12 * DEG) *
+                                Affine::Translate(-62, -41)),
              6.5f, WHITE);
     // Cut the front card's place out of the one behind, with a gap, then draw it.
     r.SetBlend(Raster::Blend::Erase);
@@ -204,7 +207,8 @@ void DrawCoin(Raster& r) {
     r.Stroke(inner, 2.5f, Paint::Solid(art::WithAlpha(art::GOLD_DARK, 0.7f)));
     // An embossed star: dark below, light above.
     r.FillPolygon(StarPoints(c + Vec2{1.5f, 2}, 21, 9), Paint::Solid(art::WithAlpha(art::GOLD_DARK, 0.9f)));
-    r.FillPolygon(StarPoints(c, 21, 9), Paint::Linear({0, 29}, Color::Hex(0xFFF1B8), {0, 70}, art::GOLD_LIGHT));
+    r.FillPolygon(StarPoints(c, 21, 9),
+                  Paint::Linear({0, 29}, Color::Hex(0xFFF1B8), {0, 70}, art::GOLD_LIGHT));
     r.FillEllipse({36, 28}, 16, 8, Paint::Radial({36, 28}, Vec2{16, 8}, {1, 1, 1, 0.45f}, {1, 1, 1, 0}));
 }
 
@@ -215,21 +219,51 @@ engine::PicturePtr CardArt::Icon(IconKind kind, int pxSize) {
     Raster r(*picture);
     r.SetTransform(Affine::Scale(float(picture->width) / 100.f));
     switch (kind) {
-        case IconKind::Undo: DrawUndo(r); break;
-        case IconKind::Hint: DrawHint(r); break;
-        case IconKind::Menu: DrawMenu(r); break;
-        case IconKind::NewGame: DrawNewGame(r); break;
-        case IconKind::Settings: DrawSettings(r); break;
-        case IconKind::SoundOn: DrawSoundOn(r); break;
-        case IconKind::SoundOff: DrawSoundOff(r); break;
-        case IconKind::Replay: DrawReplay(r); break;
-        case IconKind::Back: DrawBack(r); break;
-        case IconKind::Close: DrawClose(r); break;
-        case IconKind::Trophy: DrawTrophy(r); break;
-        case IconKind::Statistics: DrawStatistics(r); break;
-        case IconKind::Help: DrawHelp(r); break;
-        case IconKind::Crown: DrawCrown(r); break;
-        case IconKind::Coin: DrawCoin(r); break;
+        case IconKind::Undo:
+            DrawUndo(r);
+            break;
+        case IconKind::Hint:
+            DrawHint(r);
+            break;
+        case IconKind::Menu:
+            DrawMenu(r);
+            break;
+        case IconKind::NewGame:
+            DrawNewGame(r);
+            break;
+        case IconKind::Settings:
+            DrawSettings(r);
+            break;
+        case IconKind::SoundOn:
+            DrawSoundOn(r);
+            break;
+        case IconKind::SoundOff:
+            DrawSoundOff(r);
+            break;
+        case IconKind::Replay:
+            DrawReplay(r);
+            break;
+        case IconKind::Back:
+            DrawBack(r);
+            break;
+        case IconKind::Close:
+            DrawClose(r);
+            break;
+        case IconKind::Trophy:
+            DrawTrophy(r);
+            break;
+        case IconKind::Statistics:
+            DrawStatistics(r);
+            break;
+        case IconKind::Help:
+            DrawHelp(r);
+            break;
+        case IconKind::Crown:
+            DrawCrown(r);
+            break;
+        case IconKind::Coin:
+            DrawCoin(r);
+            break;
     }
     return picture;
 }

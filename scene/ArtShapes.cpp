@@ -81,10 +81,14 @@ Color Mix(Color a, Color b, float t) { return engine::Lerp(a, b, t); }
 
 Path SuitPath(int suit) {
     switch (suit) {
-        case 0: return Club();
-        case 1: return Diamond();
-        case 2: return Heart();
-        default: return Spade();
+        case 0:
+            return Club();
+        case 1:
+            return Diamond();
+        case 2:
+            return Heart();
+        default:
+            return Spade();
     }
 }
 
@@ -95,7 +99,8 @@ Path SuitPathAt(int suit, Vec2 centre, float height) {
 void DrawSuit(Raster& r, int suit, Vec2 centre, float height) {
     Color base = SuitColor(suit);
     Color light = IsRed(suit) ? RED_LIGHT : BLACK_LIGHT;
-    Paint paint = Paint::Linear({centre.x, centre.y - height / 2}, light, {centre.x, centre.y + height / 2}, base);
+    Paint paint =
+        Paint::Linear({centre.x, centre.y - height / 2}, light, {centre.x, centre.y + height / 2}, base);
     paint.stops = {{0, light}, {0.45f, base}, {1, Mix(base, Color::Black(), 0.15f)}};
     DrawSuit(r, suit, centre, height, paint);
 }
@@ -116,6 +121,13 @@ float DrawTextCentred(Raster& r, const std::string& text, float centreX, float t
     engine::PicturePtr glyphs = engine::RenderTextPicture(text, fontPx, how.bold);
     engine::PixelRect ink = Raster::OpaqueBounds(*glyphs, 8);
     if (ink.Empty()) return top + how.capHeight;
+    const float tallest = how.maxHeight * scaleY;
+    if (tallest > 0 && float(ink.h) > tallest) {
+        fontPx = std::max(4, int(float(fontPx) * tallest / float(ink.h)));
+        glyphs = engine::RenderTextPicture(text, fontPx, how.bold);
+        ink = Raster::OpaqueBounds(*glyphs, 8);
+        if (ink.Empty()) return top + how.capHeight;
+    }
     float squeeze = how.squeeze;
     if (how.maxWidth > 0) squeeze = std::min(squeeze, how.maxWidth * scaleX / float(ink.w));
     // Whole-pixel placement keeps the glyphs as sharp as the font rasteriser made them.
@@ -125,7 +137,24 @@ float DrawTextCentred(Raster& r, const std::string& text, float centreX, float t
     r.SetTransform({});
     r.Blit(*glyphs, x, y, w, h, colour, ink);
     r.SetTransform(map);
-    return top + how.capHeight;
+    // Descenders (J) and tails (Q) reach below the capitals.
+    return std::max(top + how.capHeight, top + h / scaleY);
+}
+
+void StrokeOffset(Raster& r, const Path& path, float gap, float width, Color colour) {
+    engine::Picture& target = r.Target();
+    engine::Picture ring(target.width, target.height);
+    Raster o(ring);
+    o.SetTransform(r.Transform());
+    const Paint white = Paint::Solid(Color::White());
+    o.Stroke(path, 2 * (gap + width), white);
+    o.SetBlend(Raster::Blend::Erase);
+    o.Stroke(path, 2 * gap, white);
+    o.Fill(path, white);
+    const Affine map = r.Transform();
+    r.SetTransform({});
+    r.Blit(ring, 0, 0, float(ring.width), float(ring.height), colour);
+    r.SetTransform(map);
 }
 
 }  // namespace art

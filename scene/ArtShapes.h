@@ -46,17 +46,23 @@ std::shared_ptr<engine::Picture> NewPicture(int w, int h);
 
 // Text drawn crisp: rendered at the pixel size it is shown at and placed on whole pixels.
 // The text's cap height is `capHeight` drawing units; `box` is where its inked part lands.
-// `squeeze` narrows it (0..1) and `maxWidth` (drawing units, 0 = any) caps its width.
+// `squeeze` narrows it (0..1) and `maxWidth` (drawing units, 0 = any) caps its width;
+// `maxHeight` caps the height of its ink, descenders included, by a smaller font.
 struct TextPlacement {
     float capHeight = 10;
     float squeeze = 1;
     float maxWidth = 0;
+    float maxHeight = 0;
     bool bold = true;
 };
 // Draws `text` with the top of its capitals at `top` and its centre at `centreX`.
-// Returns the bottom of the inked part in drawing units.
+// Returns the lower of the capitals' baseline and the inked part's bottom.
 float DrawTextCentred(engine::Raster& r, const std::string& text, float centreX, float top,
                       const TextPlacement& how, engine::Color colour);
+
+// A line of `width` following the outline of `path` at `gap` outside it (drawing units),
+// as an engraver would echo a shape.
+void StrokeOffset(engine::Raster& r, const engine::Path& path, float gap, float width, engine::Color colour);
 
 // The framed court panel and the figure in it, for Jack (10), Queen (11) and King (12).
 void DrawCourt(engine::Raster& r, int suit, int number, float x, float y, float w, float h);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "scene/ArtShapes.h"
 #include "scene/CardArt.h"
@@ -28,36 +29,53 @@ float Hash(int x, int y, std::uint32_t seed) {
     return float(h & 0xFFFFFF) / float(0xFFFFFF) * 2.f - 1.f;  // -1 .. 1
 }
 
-// Smooth value noise with cells of `cell` pixels.
-float ValueNoise(float x, float y, float cell, std::uint32_t seed) {
-    float fx = x / cell, fy = y / cell;
-    int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-    float u = fx - float(ix), v = fy - float(iy);
-    u = u * u * (3 - 2 * u);
-    v = v * v * (3 - 2 * v);
-    float a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed);
-    float c = Hash(ix, iy + 1, seed), d = Hash(ix + 1, iy + 1, seed);
-    return (a + (b - a) * u) * (1 - v) + (c + (d - c) * u) * v;
-}
-
 std::uint8_t AddTo(std::uint32_t channel, float delta) {
     return std::uint8_t(std::clamp(float(channel & 0xFF) + delta, 0.f, 255.f) + 0.5f);
 }
 
-// Felt: a fine grain, a soft mottling and a faint diagonal weave, all tiny in amplitude
-// so the table never competes with the cards.
+// Felt: fine fibres and a soft mottling, tiny in amplitude so the table never competes
+// with the cards. The fibres are a small tile that wraps seamlessly (random grain smeared
+// along a diagonal, wrapping at the tile's edges); at a few levels of brightness a repeat
+// every 128 pixels cannot be seen, and a tile costs a lookup per pixel where hashing
+// every pixel of a 1080 x 1920 table would cost ten times as much.
 void AddFeltTexture(Picture& p) {
-    const float scale = float(std::min(p.width, p.height)) / 1080.f;
+    constexpr int TILE = 128, SMEAR = 3;
+    std::vector<float> grain(TILE * TILE), fibres(TILE * TILE);
+    for (int y = 0; y < TILE; ++y)
+        for (int x = 0; x < TILE; ++x) grain[y * TILE + x] = Hash(x, y, 7);
+    for (int y = 0; y < TILE; ++y) {
+        for (int x = 0; x < TILE; ++x) {
+            float sum = 0;
+            for (int k = -SMEAR; k <= SMEAR; ++k)
+                sum += grain[((y + k) & (TILE - 1)) * TILE + ((x + k) & (TILE - 1))];
+            fibres[y * TILE + x] =
+                grain[y * TILE + x] * 2.2f + sum * (3.2f / std::sqrt(float(2 * SMEAR + 1)));
+        }
+    }
+    // Mottling: value noise on a coarse lattice, interpolated smoothly.
+    const float cell = std::max(24.f, 90.f * float(std::min(p.width, p.height)) / 1080.f);
+    const int cols = int(float(p.width) / cell) + 2, rows = int(float(p.height) / cell) + 2;
+    std::vector<float> lattice(std::size_t(cols) * rows);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) lattice[std::size_t(j) * cols + i] = Hash(i, j, 11) * 4.f;
+    auto smooth = [](float t) { return t * t * (3 - 2 * t); };
     for (int y = 0; y < p.height; ++y) {
+        float fy = float(y) / cell;
+        int j = int(fy);
+        float v = smooth(fy - float(j));
+        const float* top = &lattice[std::size_t(j) * cols];
+        const float* bottom = top + cols;
+        const float* tileRow = &fibres[(y & (TILE - 1)) * TILE];
+        std::uint32_t* row = p.pixels.data() + std::size_t(y) * p.width;
         for (int x = 0; x < p.width; ++x) {
-            float fx = float(x), fy = float(y);
-            float grain = Hash(x, y, 7) * 3.2f;
-            float mottle = ValueNoise(fx, fy, 90 * std::max(scale, 0.3f), 11) * 4.f;
-            // Along one diagonal the cells are long: threads, not blobs.
-            float weave = ValueNoise((fx + fy) * 0.7f, (fx - fy) * 4.f, 3.5f, 23) * 2.2f;
-            float d = grain + mottle + weave;
-            std::uint32_t& px = p.At(x, y);
-            px = Picture::Pack(AddTo(px, d * 0.8f), AddTo(px >> 8, d), AddTo(px >> 16, d * 0.8f), std::uint8_t(px >> 24));
+            float fx = float(x) / cell;
+            int i = int(fx);
+            float u = smooth(fx - float(i));
+            float up = top[i] + (top[i + 1] - top[i]) * u, down = bottom[i] + (bottom[i + 1] - bottom[i]) * u;
+            float d = tileRow[x & (TILE - 1)] + up + (down - up) * v;
+            std::uint32_t px = row[x];
+            row[x] = Picture::Pack(AddTo(px, d * 0.8f), AddTo(px >> 8, d), AddTo(px >> 16, d * 0.8f),
+                                   std::uint8_t(px >> 24));
         }
     }
 }
@@ -94,15 +112,20 @@ engine::PicturePtr CardArt::Shadow(int pxW, int pxH) {
     // Light from above: the shadow falls a little lower than the card and is a touch
     // narrower, so it shows most under the bottom edge.
     const float drop = 0.025f * w, inset = 0.012f * w;
-    r.FillRoundRect(m + inset, m + drop, w - 2 * inset, h - inset, CORNER_RATIO * w, Paint::Solid({0, 0, 0, 0.55f}));
+    r.FillRoundRect(m + inset, m + drop, w - 2 * inset, h - inset, CORNER_RATIO * w,
+                    Paint::Solid({0, 0, 0, 0.55f}));
     Raster::BoxBlur(*picture, std::max(1, int(std::lround(0.03f * w))));
     return picture;
 }
 
 engine::PicturePtr CardArt::Glow(int pxW, int pxH, Color colour) { return GlowPicture(pxW, pxH, colour); }
 engine::PicturePtr CardArt::GlowRed(int pxW, int pxH) { return GlowPicture(pxW, pxH, Color{1, 0.22f, 0.2f}); }
-engine::PicturePtr CardArt::GlowBlack(int pxW, int pxH) { return GlowPicture(pxW, pxH, Color{1, 0.76f, 0.22f}); }
-engine::PicturePtr CardArt::HintShadow(int pxW, int pxH) { return GlowPicture(pxW, pxH, Color{1, 0.93f, 0.5f}); }
+engine::PicturePtr CardArt::GlowBlack(int pxW, int pxH) {
+    return GlowPicture(pxW, pxH, Color{1, 0.76f, 0.22f});
+}
+engine::PicturePtr CardArt::HintShadow(int pxW, int pxH) {
+    return GlowPicture(pxW, pxH, Color{1, 0.93f, 0.5f});
+}
 
 int CardArt::GlowSliceBorder(int pxW) {
     // Margin, corner, and the reach of the blur along the edge past the corner.
@@ -115,12 +138,12 @@ engine::PicturePtr CardArt::Background(int pxW, int pxH) {
     const float w = float(picture->width), h = float(picture->height);
     // A light pool a little above the middle (where the columns are) that falls off into
     // the corners; the radius follows the diagonal so both orientations look the same.
-    const float radius = 0.62f * std::hypot(w, h);
-    Paint felt = Paint::Radial({w / 2, h * 0.42f}, radius, Color::Hex(0x2F9157), Color::Hex(0x0C3A21));
-    felt.stops = {{0, Color::Hex(0x2F9157)},
-                  {0.35f, Color::Hex(0x26804A)},
-                  {0.7f, Color::Hex(0x1A6338)},
-                  {1, Color::Hex(0x0C3A21)}};
+    const float radius = 0.56f * std::hypot(w, h);
+    Paint felt = Paint::Radial({w / 2, h * 0.42f}, radius, Color::Hex(0x2C8A50), Color::Hex(0x0B361F));
+    felt.stops = {{0, Color::Hex(0x2C8A50)},
+                  {0.35f, Color::Hex(0x247A45)},
+                  {0.7f, Color::Hex(0x195D35)},
+                  {1, Color::Hex(0x0B361F)}};
     Path all;
     all.AddRect(0, 0, w, h);
     r.Fill(all, felt);
@@ -200,8 +223,9 @@ engine::PicturePtr CardArt::PanelBackground(int pxW, int pxH) {
     Raster r(*picture);
     const float w = float(picture->width), h = float(picture->height);
     const float radius = std::clamp(std::min(w, h) * 0.06f, 6.f, 48.f);
-    r.FillRoundRect(0, 0, w, h, radius,
-                    Paint::Linear({0, 0}, {0.11f, 0.13f, 0.18f, 0.86f}, {0, h}, {0.05f, 0.06f, 0.09f, 0.92f}));
+    r.FillRoundRect(
+        0, 0, w, h, radius,
+        Paint::Linear({0, 0}, {0.11f, 0.13f, 0.18f, 0.86f}, {0, h}, {0.05f, 0.06f, 0.09f, 0.92f}));
     const float line = std::max(1.f, std::min(w, h) * 0.005f);
     r.StrokeRoundRect(0, 0, w, h, radius, line, Paint::Solid({1, 1, 1, 0.30f}));
     // A faint second line just inside catches the light along the top.

@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "scene/ArtShapes.h"
 
@@ -53,66 +51,41 @@ void DrawIndex(Raster& r, int suit, int number) {
     art::TextPlacement rank;
     rank.capHeight = RANK_CAP;
     rank.maxWidth = 46;  // "10" is narrowed to keep clear of the top-right suit
+    // The J's hook hangs below the line and would hide under the next card of a column,
+    // leaving an I: the J is made a little smaller to sit whole above the line.
+    if (number == 10) rank.maxHeight = 50 - RANK_TOP;
     if (number == 9) rank.squeeze = 0.8f;
     float bottom = art::DrawTextCentred(r, RankText(number), INDEX_X, RANK_TOP, rank, art::SuitColor(suit));
-    art::DrawSuit(r, suit, {INDEX_X, bottom + 7 + INDEX_SUIT / 2}, INDEX_SUIT);
+    art::DrawSuit(r, suit, {INDEX_X, bottom + 6 + INDEX_SUIT / 2}, INDEX_SUIT);
     art::DrawSuit(r, suit, {W - 12 - CORNER_SUIT / 2, RANK_TOP + RANK_CAP / 2}, CORNER_SUIT);
 }
 
-// Number cards: the pips of the rank in the lower part of the face, three columns at most.
-// The index above already reads at any size; the pips give the card its weight and let a
-// player count at a glance on a tablet.
-void DrawPips(Raster& r, int suit, int number) {
-    // Column (left, middle, right) and row (0 top .. 4 bottom) of each pip.
-    struct Pip {
-        int column;
-        float row;
-    };
-    static const std::vector<Pip> layouts[] = {
-        {},
-        {{1, 0}, {1, 4}},
-        {{1, 0}, {1, 2}, {1, 4}},
-        {{0, 0}, {2, 0}, {0, 4}, {2, 4}},
-        {{0, 0}, {2, 0}, {1, 2}, {0, 4}, {2, 4}},
-        {{0, 0}, {2, 0}, {0, 2}, {2, 2}, {0, 4}, {2, 4}},
-        {{0, 0}, {2, 0}, {1, 1}, {0, 2}, {2, 2}, {0, 4}, {2, 4}},
-        {{0, 0}, {2, 0}, {1, 1}, {0, 2}, {2, 2}, {1, 3}, {0, 4}, {2, 4}},
-        {{0, 0}, {2, 0}, {0, 4.f / 3}, {2, 4.f / 3}, {1, 2}, {0, 8.f / 3}, {2, 8.f / 3}, {0, 4}, {2, 4}},
-        {{0, 0}, {2, 0}, {1, 1}, {0, 4.f / 3}, {2, 4.f / 3}, {0, 8.f / 3}, {2, 8.f / 3}, {1, 3}, {0, 4}, {2, 4}},
-    };
-    const float top = 98, bottom = 176, dx = 31, pip = 21;
-    for (const Pip& p : layouts[std::clamp(number, 1, 9)]) {
-        Vec2 c{W / 2 + dx * float(p.column - 1), top + (bottom - top) * p.row / 4};
-        art::DrawSuit(r, suit, c, pip);
-    }
-}
-
-void DrawNumber(Raster& r, int suit, int number) {
-    if (std::getenv("ART_PIPS")) {
-        DrawPips(r, suit, number);
-        return;
-    }
-    art::DrawSuit(r, suit, {W / 2, 136}, 78);
-}
+// Number cards: one big suit. The rank is read from the index, which reads at any size;
+// ten pips at phone size would be specks, while one large suit tells the colour and suit
+// from across the table and gives the card its weight.
+void DrawNumber(Raster& r, int suit) { art::DrawSuit(r, suit, {W / 2, 136}, 78); }
 
 void DrawAce(Raster& r, int suit) {
     const Vec2 centre{W / 2, 130};
     const float size = 88;
     Color c = art::SuitColor(suit);
-    // A faint halo and an echo of the outline give the single suit its ceremony.
-    r.FillCircle(centre, 56, Paint::Radial(centre, 56, art::WithAlpha(c, 0.10f), art::WithAlpha(c, 0)));
-    r.Stroke(art::SuitPathAt(suit, centre, size * 1.2f), std::max(Pixel(r), 1.4f),
-             Paint::Solid(art::WithAlpha(c, 0.55f)));
+    // A warm halo and an engraved echo of the outline give the single suit its ceremony.
+    r.FillCircle(centre, 58,
+                 Paint::Radial(centre, 58, art::WithAlpha(art::GOLD_LIGHT, 0.22f),
+                               art::WithAlpha(art::GOLD_LIGHT, 0)));
+    const Path shape = art::SuitPathAt(suit, centre, size);
+    art::StrokeOffset(r, shape, 4.5f, std::max(Pixel(r), 1.3f), art::WithAlpha(c, 0.7f));
+    art::StrokeOffset(r, shape, 8, std::max(Pixel(r), 0.7f), art::WithAlpha(art::GOLD, 0.8f));
     art::DrawSuit(r, suit, centre, size);
     // A soft sheen on the upper left, kept inside the suit.
-    r.SetClip(art::SuitPathAt(suit, centre, size));
+    r.SetClip(shape);
     r.FillEllipse({centre.x - size * 0.22f, centre.y - size * 0.22f}, size * 0.3f, size * 0.22f,
-                  Paint::Radial({centre.x - size * 0.22f, centre.y - size * 0.22f}, Vec2{size * 0.3f, size * 0.22f},
-                                Color{1, 1, 1, 0.22f}, Color{1, 1, 1, 0}));
+                  Paint::Radial({centre.x - size * 0.22f, centre.y - size * 0.22f},
+                                Vec2{size * 0.3f, size * 0.22f}, Color{1, 1, 1, 0.22f}, Color{1, 1, 1, 0}));
     r.ClearClip();
     // Small gold lozenges at the four points of the compass.
     for (Vec2 d : {Vec2{0, -1}, Vec2{1, 0}, Vec2{0, 1}, Vec2{-1, 0}}) {
-        Vec2 p = centre + d * (size * 0.66f);
+        Vec2 p = centre + d * (size * 0.64f);
         art::DrawSuit(r, 1, p, 7,
                       Paint::Linear(p - Vec2{0, 3.5f}, art::GOLD_LIGHT, p + Vec2{0, 3.5f}, art::GOLD_DARK));
     }
@@ -124,25 +97,31 @@ void DrawBackPattern(Raster& r) {
     Path inner;
     inner.AddRoundRect(x0, y0, w, h, CORNER - m * 0.6f);
     r.SetClip(inner);
-    Paint field = Paint::Radial({W / 2, H / 2}, Vec2{W * 0.75f, H * 0.7f}, Color::Hex(0x3565C8), Color::Hex(0x0D2460));
+    Paint field =
+        Paint::Radial({W / 2, H / 2}, Vec2{W * 0.75f, H * 0.7f}, Color::Hex(0x3565C8), Color::Hex(0x0D2460));
     field.stops = {{0, Color::Hex(0x3565C8)}, {0.55f, Color::Hex(0x1B3F97)}, {1, Color::Hex(0x0D2460)}};
     r.Fill(inner, field);
-    // The lattice: two sets of diagonals, stroked as one path so crossings do not darken.
+    // The lattice: two sets of diagonals, stroked as one path so crossings do not darken;
+    // each line is cut to the field, so no time goes into lines nobody sees.
     Path lattice;
     const float step = 9.5f;
     for (float t = -H; t < W + H; t += step) {
-        lattice.MoveTo({t, 0}).LineTo({t + H, H});
-        lattice.MoveTo({t + H, 0}).LineTo({t, H});
+        float ya = std::max(y0, x0 - t), yb = std::min(y0 + h, x0 + w - t);  // x = t + y
+        if (yb > ya) lattice.MoveTo({t + ya, ya}).LineTo({t + yb, yb});
+        float yc = std::max(y0, t - x0 - w), yd = std::min(y0 + h, t - x0);  // x = t - y
+        if (yd > yc) lattice.MoveTo({t - yc, yc}).LineTo({t - yd, yd});
     }
-    r.Stroke(lattice, std::max(Pixel(r) * 0.8f, 0.8f), Paint::Solid(Color{0.62f, 0.76f, 1, 0.26f}), engine::LineCap::Butt);
-    // A lozenge at every crossing.
-    Path dots;
+    r.Stroke(lattice, std::max(Pixel(r) * 0.8f, 0.8f), Paint::Solid(Color{0.62f, 0.76f, 1, 0.26f}),
+             engine::LineCap::Butt);
+    // A lozenge at every crossing, each its own small shape: one path of hundreds of
+    // pieces would cut every pixel row into as many bands.
+    const Path lozenge = art::SuitPath(1).Transformed(Affine::Scale(1.4f));
+    const Paint dot = Paint::Solid(Color{0.7f, 0.82f, 1, 0.35f});
     for (float y = 0; y <= H + step; y += step) {
         for (float x = (int(y / step) % 2) * step / 2; x <= W + step; x += step) {
-            dots.Append(art::SuitPath(1), Affine::Translate(x, y) * Affine::Scale(1.4f));
+            r.Fill(lozenge.Transformed(Affine::Translate(x, y)), dot);
         }
     }
-    r.Fill(dots, Paint::Solid(Color{0.7f, 0.82f, 1, 0.35f}));
     // Frame lines inside the field.
     r.StrokeRoundRect(x0 + 4, y0 + 4, w - 8, h - 8, 5, std::max(Pixel(r), 1.1f),
                       Paint::Solid(art::WithAlpha(art::GOLD_LIGHT, 0.75f)));
@@ -163,7 +142,8 @@ void DrawBackPattern(Raster& r) {
     const Vec2 dirs[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
     for (int i = 0; i < 4; ++i) {
         Vec2 p = c + dirs[i] * 12.5f;
-        art::DrawSuit(r, order[i], p, 11.5f, Paint::Linear(p - Vec2{0, 6}, art::GOLD_LIGHT, p + Vec2{0, 6}, art::GOLD));
+        art::DrawSuit(r, order[i], p, 11.5f,
+                      Paint::Linear(p - Vec2{0, 6}, art::GOLD_LIGHT, p + Vec2{0, 6}, art::GOLD));
     }
     r.FillCircle(c, 2.2f, Paint::Solid(art::GOLD_LIGHT));
 }
@@ -181,9 +161,9 @@ engine::PicturePtr CardArt::Face(int suit, int number, int pxW, int pxH) {
     if (number == 0) {
         DrawAce(r, suit);
     } else if (number >= 10) {
-        art::DrawCourt(r, suit, number, 12, 90, W - 24, H - 90 - 11);
+        art::DrawCourt(r, suit, number, 12, 93, W - 24, H - 93 - 11);
     } else {
-        DrawNumber(r, suit, number);
+        DrawNumber(r, suit);
     }
     return picture;
 }

@@ -4,7 +4,9 @@
 // at (the display's resolution), so they stay crisp on any screen and nothing is shipped.
 //
 // Sizes are in pixels. Pictures are straight-alpha RGBA; white pictures (icons, sparks)
-// are meant to be tinted when drawn.
+// are meant to be tinted when drawn. Call from one thread (text goes through the font
+// cache); a deck at phone size takes a few tens of milliseconds, so draw it once per
+// card size, not per frame.
 #pragma once
 
 #include "engine/Math.h"
@@ -49,8 +51,8 @@ public:
     static engine::PicturePtr Shadow(int pxW, int pxH);
     // A soft glowing ring around a card of pxW x pxH, transparent over the card's middle.
     static engine::PicturePtr Glow(int pxW, int pxH, engine::Color colour);
-    static engine::PicturePtr GlowRed(int pxW, int pxH);    // foundation glow of red suits
-    static engine::PicturePtr GlowBlack(int pxW, int pxH);  // of black suits: gold
+    static engine::PicturePtr GlowRed(int pxW, int pxH);     // foundation glow of red suits
+    static engine::PicturePtr GlowBlack(int pxW, int pxH);   // of black suits: gold
     static engine::PicturePtr HintShadow(int pxW, int pxH);  // the hint's warm light
     // Width in pixels of a glow picture's edge that nine-slicing must keep whole, so a
     // glow can be stretched over a run of cards without bending its corners.

@@ -4,16 +4,17 @@
 // and the table pieces and icons. For looking at the art, not for the game.
 //
 //   art_preview OUTDIR [CARD_WIDTH_PX]
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/Raster.h"
 #include "scene/CardArt.h"
@@ -30,8 +31,8 @@ bool Save(const Picture& p, const std::string& path) {
     if (!s) return false;
     SDL_LockSurface(s);
     for (int y = 0; y < p.height; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, p.pixels.data() + std::size_t(y) * p.width,
-                    std::size_t(p.width) * 4);
+        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch,
+                    p.pixels.data() + std::size_t(y) * p.width, std::size_t(p.width) * 4);
     SDL_UnlockSurface(s);
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
@@ -39,7 +40,8 @@ bool Save(const Picture& p, const std::string& path) {
     return ok;
 }
 
-int CardHeight(int w) { return int(w * CardArt::CARD_HEIGHT / CardArt::CARD_WIDTH + 0.5f); }
+// Cards keep the table's aspect of about 1.4: 140 x 196 on a phone, 280 x 392 doubled.
+int CardHeight(int w) { return int(std::lround(w * 1.4)); }
 
 double Millis(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -111,27 +113,29 @@ Picture DeckSheet(int cardW) {
 
 Picture InterfaceSheet(int iconPx) {
     const int gap = iconPx / 3;
-    const int width = gap + CardArt::ICON_COUNT * (iconPx + gap);
+    const int width = 3 * gap + CardArt::ICON_COUNT * (iconPx + gap);
     const int height = gap * 6 + iconPx * 5;
     Picture sheet = *CardArt::Background(width, height);
     Raster r(sheet);
     Put(r, *CardArt::PanelBackground(width - 2 * gap, height - 2 * gap), float(gap), float(gap));
     for (int i = 0; i < CardArt::ICON_COUNT; ++i) {
         auto icon = CardArt::Icon(CardArt::IconKind(i), iconPx);
-        float x = float(gap + i * (iconPx + gap)), y = float(gap * 2);
+        float x = float(gap * 2 + i * (iconPx + gap)), y = float(gap * 2);
         r.Blit(*icon, x, y, float(iconPx), float(iconPx));
         auto small = CardArt::Icon(CardArt::IconKind(i), iconPx / 2);
         r.Blit(*small, x + float(iconPx) / 4, y + float(iconPx + gap), float(iconPx) / 2, float(iconPx) / 2,
                Color::Hex(0xF6D77A));
     }
     float y = float(gap * 3 + iconPx * 2);
-    const Color buttons[] = {Color::Hex(0x2E9E4F), Color::Hex(0x2B6CD6), Color::Hex(0xE08A1E), Color::Hex(0xC8102E)};
+    const Color buttons[] = {Color::Hex(0x2E9E4F), Color::Hex(0x2B6CD6), Color::Hex(0xE08A1E),
+                             Color::Hex(0xC8102E)};
     for (int i = 0; i < 4; ++i) {
         float x = float(gap * 2 + i * (iconPx * 3 + gap));
         auto button = CardArt::ButtonBackground(iconPx * 3, iconPx, buttons[i]);
         Put(r, *button, x, y);
         auto icon = CardArt::Icon(CardArt::IconKind(i), iconPx * 2 / 3);
-        Put(r, *icon, x + float(iconPx) * 1.5f - float(icon->width) / 2, y + float(iconPx - icon->height) / 2);
+        Put(r, *icon, x + float(iconPx) * 1.5f - float(icon->width) / 2,
+            y + float(iconPx - icon->height) / 2);
     }
     y += float(iconPx + gap);
     for (int i = 0; i < 4; ++i) {
@@ -163,7 +167,8 @@ int main(int argc, char** argv) {
         auto start = std::chrono::steady_clock::now();
         for (int suit = 0; suit < 4; ++suit)
             for (int n = 0; n < 13; ++n) CardArt::Face(suit, n, w, CardHeight(w));
-        std::printf("52 faces at %dx%d: %.1f ms\n", w, CardHeight(w), Millis(std::chrono::steady_clock::now() - start));
+        std::printf("52 faces at %dx%d: %.1f ms\n", w, CardHeight(w),
+                    Millis(std::chrono::steady_clock::now() - start));
     }
 
     static const char* suits = "cdhs";
@@ -179,8 +184,9 @@ int main(int argc, char** argv) {
     const char* slots[] = {"tableau", "foundation", "stock_enabled", "stock_blocked"};
     for (int i = 0; i < 4; ++i)
         Save(*CardArt::EmptySlot(cardW, cardH, CardArt::SlotKind(i)), dir + "/slot_" + slots[i] + ".png");
-    const char* icons[] = {"undo",  "hint", "menu",  "new_game",   "settings", "sound_on", "sound_off", "replay",
-                           "back",  "close", "trophy", "statistics", "help",     "crown",    "coin"};
+    const char* icons[] = {"undo",     "hint",       "menu",   "new_game", "settings",
+                           "sound_on", "sound_off",  "replay", "back",     "close",
+                           "trophy",   "statistics", "help",   "crown",    "coin"};
     for (int i = 0; i < CardArt::ICON_COUNT; ++i)
         Save(*CardArt::Icon(CardArt::IconKind(i), 128), dir + "/icon_" + icons[i] + ".png");
     Save(*CardArt::ButtonBackground(360, 120, Color::Hex(0x2E9E4F)), dir + "/button.png");

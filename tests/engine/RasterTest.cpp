@@ -1,10 +1,10 @@
-#include "engine/Raster.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Raster.h"
 
 using namespace engine;
 
@@ -66,7 +66,9 @@ std::vector<Vec2> Star(Vec2 c, float r, int points, int skip) {
     return star;
 }
 
-std::vector<Vec2> Square(float x, float y, float s) { return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}; }
+std::vector<Vec2> Square(float x, float y, float s) {
+    return {{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}};
+}
 
 struct CoverageCase {
     std::string name;
@@ -87,7 +89,9 @@ TEST(RasterCoverage, MatchesSupersampledReference) {
         {"square hole evenodd", {Square(4.4f, 3.7f, 28), Square(12.1f, 11.6f, 10.3f)}, FillRule::EvenOdd},
         {"overlapping union", {Square(3.3f, 4.2f, 20), Square(13.8f, 12.9f, 19.5f)}, FillRule::NonZero},
         {"thin sliver", {{{2.2f, 30.1f}, {37.6f, 5.3f}, {38.1f, 6.4f}}}, FillRule::NonZero},
-        {"off every edge", {{{-9.5f, 14.2f}, {21.7f, -6.1f}, {52.3f, 17.9f}, {18.4f, 47.6f}}}, FillRule::NonZero},
+        {"off every edge",
+         {{{-9.5f, 14.2f}, {21.7f, -6.1f}, {52.3f, 17.9f}, {18.4f, 47.6f}}},
+         FillRule::NonZero},
         {"off left and right", {{{-30, 5.5f}, {70, 9.25f}, {70, 28.4f}, {-30, 31.6f}}}, FillRule::NonZero},
     };
     for (const CoverageCase& c : cases) {
@@ -130,8 +134,10 @@ TEST(RasterCoverage, RoundedRectangleHasClearCornersAndSolidSides) {
     Picture p(50, 70);
     Raster r(p);
     r.FillRoundRect(0, 0, 50, 70, 8, Paint::Solid(Color::White()));
-    for (auto [x, y] : {std::pair{0, 0}, {49, 0}, {0, 69}, {49, 69}, {1, 1}}) EXPECT_EQ(Alpha(p, x, y), 0.f) << x << "," << y;
-    for (auto [x, y] : {std::pair{25, 0}, {0, 35}, {49, 35}, {25, 69}, {25, 35}}) EXPECT_EQ(Alpha(p, x, y), 1.f) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 0}, {49, 0}, {0, 69}, {49, 69}, {1, 1}})
+        EXPECT_EQ(Alpha(p, x, y), 0.f) << x << "," << y;
+    for (auto [x, y] : {std::pair{25, 0}, {0, 35}, {49, 35}, {25, 69}, {25, 35}})
+        EXPECT_EQ(Alpha(p, x, y), 1.f) << x << "," << y;
     // The quarter circles cost exactly (4 - pi) r^2 of the rectangle.
     EXPECT_NEAR(AlphaSum(p), 50 * 70 - (4 - PI) * 64, 2.0);
 }
@@ -254,7 +260,8 @@ TEST(RasterBlit, ShrinkingAveragesInsteadOfPickingPixels) {
     // without averaging would give black or white blotches.
     Picture src(100, 100);
     for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) src.At(x, y) = (x + y) % 2 ? Picture::Pack(255, 255, 255, 255) : Picture::Pack(0, 0, 0, 255);
+        for (int x = 0; x < 100; ++x)
+            src.At(x, y) = (x + y) % 2 ? Picture::Pack(255, 255, 255, 255) : Picture::Pack(0, 0, 0, 255);
     Picture p(20, 20);
     Raster r(p);
     r.Blit(src, 0, 0, 20, 20);
@@ -265,7 +272,8 @@ TEST(RasterBlit, ShrinkingAveragesInsteadOfPickingPixels) {
 TEST(RasterBlit, DrawsOnlyTheChosenPart) {
     Picture src(10, 10);
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) src.At(x, y) = x < 5 ? Picture::Pack(255, 0, 0, 255) : Picture::Pack(0, 0, 255, 255);
+        for (int x = 0; x < 10; ++x)
+            src.At(x, y) = x < 5 ? Picture::Pack(255, 0, 0, 255) : Picture::Pack(0, 0, 255, 255);
     Picture p(10, 10);
     Raster r(p);
     r.Blit(src, 0, 0, 10, 10, Color::White(), PixelRect{5, 0, 5, 10});

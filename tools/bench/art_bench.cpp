@@ -1,13 +1,16 @@
 // The cost of drawing the game's pictures: the deck is redrawn whenever the card size
 // changes (orientation, window resize), so it has to stay well under a frame's worth of
 // waiting at phone and tablet sizes.
+#include <cmath>
+
 #include <benchmark/benchmark.h>
 
 #include "scene/CardArt.h"
 
 namespace {
 
-int CardHeight(int w) { return int(w * CardArt::CARD_HEIGHT / CardArt::CARD_WIDTH + 0.5f); }
+// Cards on screen keep the table's aspect of about 1.4 (140 x 196 on a phone).
+int CardHeight(int w) { return int(std::lround(w * 1.4)); }
 
 void BM_Deck(benchmark::State& state) {
     const int w = int(state.range(0)), h = CardHeight(w);
@@ -39,7 +42,8 @@ void BM_TablePieces(benchmark::State& state) {
 BENCHMARK(BM_TablePieces)->Arg(140)->Arg(280)->Unit(benchmark::kMillisecond);
 
 void BM_Background(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(CardArt::Background(int(state.range(0)), int(state.range(1))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CardArt::Background(int(state.range(0)), int(state.range(1))));
 }
 BENCHMARK(BM_Background)->Args({1080, 1920})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     RegisterBasicCommands(driver);
     RegisterTableCommands(driver);
     RegisterInputCommands(driver);
+    RegisterFlowCommands(driver);
     RegisterUiCommands(driver);
     driver.Frames(1);  // the scene starts: every Start runs before the first command
 

@@ -17,6 +17,7 @@
 #include "fx/Singleton.h"
 
 class Card;
+class CardsStack;
 
 class Game : public engine::Component, public fx::Singleton<Game> {
 public:
@@ -79,13 +80,30 @@ public:
     void SwitchHandMode();
 
     // Hints (GameHints.cpp).
+    void Hint(bool isTraceMode);
+    void CreateHintShadow(CardsStack* cardsStack, bool isOneCard);
     void StartHintTimer();
     void StopHintTimer();
+    void RefreshTimeToHint();
+    engine::Routine HintTimer();
     // End of a game (GameEnd.cpp).
     void CheckForWin();
+    void GameWon();
     void TimeAttackLoss();
+    // 200 - moves: every move and undo costs a point, and past 200 moves it goes negative.
+    static int Score() { return SCORE_BASE - Steps(); }
     // Auto-finish (GameAutoFinish.cpp).
     void CheckForAutoFinish();
+    // Every card face up, the stock empty and at most one card in the waste.
+    bool IsGameDecided() const;
+    void AutoComplete();
+    engine::Routine AutoFinish();
+
+    // What a win hands on: the daily challenge's record, the fireworks, and the card show
+    // that calls onShowEnded when it is over.
+    std::function<void()> onDailyWon;
+    std::function<void()> onCelebrate;
+    std::function<void(std::function<void()> onShowEnded)> playCardShow;
 
     // "{0}:{1:00}": whole minutes and the remaining whole seconds.
     static std::string FormatTime(float seconds);
@@ -95,6 +113,9 @@ public:
     int forcedComplexity = -1;
 
     static constexpr float DEAL_INTERVAL = 0.03f;
+    static constexpr int SCORE_BASE = 200;
+    static constexpr float HINT_FLIGHT_TIME = 0.5f;
+    static constexpr float AUTO_FINISH_WAIT = 0.15f;
 
 private:
     void GenerateDeck(int randomSeed, bool isDailyGame);

@@ -8,7 +8,10 @@
 #include "engine/Random.h"
 #include "engine/Timeline.h"
 #include "fx/CardAnimated.h"
+#include "flow/Game.h"
 #include "fx/Rocket.h"
+#include "ui/FinishPopUp.h"
+#include "ui/Prefabs.h"
 #include "scene/CardArt.h"
 #include "scene/SceneKit.h"
 #include "scene/TablePictures.h"
@@ -228,6 +231,23 @@ void MakeRockets(engine::SceneObject* parent, TablePictures* pictures) {
         glitter->SetColor({1, 1, 0.85f, 1});
         launcher->SetActive(true);
     }
+}
+
+void Install(engine::SceneObject* canvasObject, TablePictures* pictures) {
+    if (Prefabs* prefabs = Prefabs::Instance()) prefabs->animationManagers = FigureTemplates(pictures);
+    engine::SceneObject* launchers = kit::Object(canvasObject, "Fireworks", {0, 0}, {0, 0}, {0.5f, 0});
+    MakeRockets(launchers, pictures);
+    if (Game* game = Game::Instance()) {
+        game->onCelebrate = [] { Rocket::StartShooting(); };
+        game->playCardShow = [](std::function<void()> onShowEnded) {
+            CardsAnimationManager* show = CardsAnimationManager::PlayRandomAnimation();
+            if (show)
+                show->OnEnd(std::move(onShowEnded));
+            else
+                onShowEnded();  // no figure to show: straight to the result
+        };
+    }
+    FinishPopUp::stopFireworks = [] { Rocket::StopShooting(); };
 }
 
 }  // namespace celebrations

@@ -20,5 +20,8 @@ engine::SceneObject* MakeFigure(engine::SceneObject* parent, CardsAnimationManag
 std::vector<std::function<engine::SceneObject*(engine::SceneObject*)>> FigureTemplates(TablePictures* pictures);
 // The launchers along the bottom of the screen.
 void MakeRockets(engine::SceneObject* parent, TablePictures* pictures);
+// Puts the celebration into the scene: the figures into the templates, the launchers over
+// the table, and the game's win and the result pop-up's close wired to them.
+void Install(engine::SceneObject* canvasObject, TablePictures* pictures);
 
 }  // namespace celebrations

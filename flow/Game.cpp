@@ -10,6 +10,7 @@
 #include "fx/Technical.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
+#include "storage/Saving.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
 #include "table/Constants.h"
@@ -244,9 +245,14 @@ void Game::SwitchHandMode() {
 void Game::Update() { CheckTwoFingers(); }
 
 void Game::CheckTwoFingers() {
-    // Two fingers end a drag at once; the card stays pressed and its release is a tap.
+    // Two fingers end a drag at once; the card stays pressed and its release is a tap. Only
+    // a card that is being dragged is dropped: dropping again in every frame the fingers
+    // stay would move a card that overlaps two taking piles from one to the other in every
+    // frame, a recorded move each time, and keep restarting the slide home of one that
+    // overlaps none, so that it never arrives.
     if (GetScene()->GetInput().TouchCount() >= 2)
-        if (Card* card = currentCard.Get()) card->EndDrag();
+        if (Card* card = currentCard.Get(); card && card->isDrugging) card->EndDrag();
 }
 
-void Game::OnApplicationQuit() {}
+// Quitting saves a game that is under way (the rule of which states save is Saving's).
+void Game::OnApplicationQuit() { Saving::SaveOnQuit(); }

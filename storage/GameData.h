@@ -1,9 +1,12 @@
 // What belongs to the player rather than to one game: coins, the winnable-deal settings,
-// the best results and the cloud id.
+// the best results and the cloud id. The coins are loaded when the scene starts; the rest
+// comes back from the parameter file only when a saved game is resumed (LoadGameData).
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Graphics.h"
@@ -12,18 +15,25 @@
 class GameData : public engine::Component, public fx::Singleton<GameData> {
 public:
     static constexpr int DEFAULT_COINS = 450;
+    // What the winning-deal panel offers, and what a resume sets, while nothing was stored.
+    static constexpr int DEFAULT_WINNING_DEAL = 70;
+    static constexpr int DEFAULT_COMPLEXITY = 30;
 
     std::vector<engine::Text*> coinsOutputs;
     static std::optional<std::int64_t> playerId;
     std::optional<int> scoreBest;
     std::optional<int> stepsBest;
-    std::optional<float> timeBest;
+    std::optional<float> timeBest;  // seconds
 
     void Awake() override;
+    // Loads the coin balance, and only it.
     void Start() override;
 
+    // Never negative; every write is stored under Coins at once and shown in coinsOutputs.
     static int Coins() { return _coins; }
     static void SetCoins(int value);
+    // Each write logs "... has been changed from OLD to NEW"; neither is stored here (the
+    // winning-deal panel stores them when the player confirms).
     int Complexity() const { return _complexity; }
     void SetComplexity(int value);
     int WinningDeal() const { return _winningDeal; }
@@ -32,6 +42,22 @@ public:
     // Reads of the player's settings that work without an instance (tests, start-up).
     static int WinningDealValue() { return Instance() ? Instance()->_winningDeal : 0; }
     static int ComplexityValue() { return Instance() ? Instance()->_complexity : 0; }
+
+    // Restores the options and the player data from the parameter file while a saved game
+    // is resumed, before any card is placed. A failed mirroring of the table is logged and
+    // loading goes on; any other error (a value that is not a number) throws and so ends
+    // the resume.
+    static void LoadGameData();
+
+    // The stored forms of numbers, shared by everything that reads or writes records.
+    // Decimal 32-bit integer (surrounding blanks allowed); throws std::runtime_error naming
+    // `what` for anything else, an out-of-range value included.
+    static int ParseStoredInt(std::string_view text, std::string_view what);
+    // A finite single-precision number in the form FloatText writes (exponents accepted).
+    static float ParseStoredFloat(std::string_view text, std::string_view what);
+    // The shortest text that reads back to the same float, without an exponent for the
+    // magnitudes a game produces ("95", "75.9", "0.5"): a resumed clock continues exactly.
+    static std::string FloatText(float value);
 
 private:
     static int _coins;

@@ -1,0 +1,536 @@
+#include "storage/Saving.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "engine/Files.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "flow/CoroutinesManager.h"
+#include "flow/Game.h"
+#include "flow/GameLogic.h"
+#include "fx/Technical.h"
+#include "storage/Files.h"
+#include "storage/GameData.h"
+#include "table/Card.h"
+#include "table/ClosedStack.h"
+#include "table/Constants.h"
+#include "table/FinalStack.h"
+#include "table/OpenedStack.h"
+#include "ui/Settings.h"
+
+using engine::Log;
+
+const char* const Saving::LAST_GAME_DATA = "/LastGameData";
+const char* const Saving::WASTE_FILE = "/OpenedStack.json";
+const char* const Saving::STOCK_FILE = "/ClosedStack.json";
+
+namespace {
+
+constexpr int DECK = Card::DECK_SIZE;
+constexpr int COLUMNS = 7;
+constexpr int FOUNDATIONS = 4;
+// The thirteen piles in the order they are saved and placed: the columns, the
+// foundations, the waste, the stock.
+constexpr int PILES = COLUMNS + FOUNDATIONS + 2;
+constexpr int WASTE = COLUMNS + FOUNDATIONS;
+constexpr int STOCK = WASTE + 1;
+constexpr int SUIT_SIZE = 13;
+// The deal leaves 24 cards to the stock; no move ever brings a card back to stock or waste
+// from elsewhere (undo only returns cards that came from the waste).
+constexpr int STOCK_AND_WASTE_MAX = DECK - 28;
+
+using PileList = std::array<CardsStack*, PILES>;
+
+Saving::CardsArray& PileOf(Saving::SavedGame& game, int k) {
+    if (k < COLUMNS) return game.tableau[std::size_t(k)];
+    if (k < WASTE) return game.foundations[std::size_t(k - COLUMNS)];
+    return k == WASTE ? game.waste : game.stock;
+}
+
+const Saving::CardsArray& PileOf(const Saving::SavedGame& game, int k) {
+    return PileOf(const_cast<Saving::SavedGame&>(game), k);
+}
+
+std::string PileFile(int k) {
+    if (k < COLUMNS) return Saving::TableauFile(k);
+    if (k < WASTE) return Saving::FoundationFile(k - COLUMNS);
+    return k == WASTE ? Saving::WASTE_FILE : Saving::STOCK_FILE;
+}
+
+// The live piles in saving order; a table without all thirteen cannot be saved or restored.
+PileList LivePiles() {
+    PileList piles{};
+    for (int k = 0; k < PILES; ++k) {
+        CardsStack* pile = nullptr;
+        if (k < COLUMNS)
+            pile = CardsStack::Instance[std::size_t(k)].Get();
+        else if (k < WASTE)
+            pile = FinalStack::Instance[std::size_t(k - COLUMNS)].Get();
+        else
+            pile = k == WASTE ? static_cast<CardsStack*>(OpenedStack::Instance.Get())
+                              : ClosedStack::Instance.Get();
+        if (!pile) throw std::runtime_error("The table has no pile for " + PileFile(k));
+        piles[std::size_t(k)] = pile;
+    }
+    return piles;
+}
+
+int LiveCardCount() {
+    return int(std::count_if(Card::cards.begin(), Card::cards.end(),
+                             [](const engine::Ref<Card>& c) { return bool(c); }));
+}
+
+// Where the deal puts the card at deck position id: 0-27 to the columns, column 6 first
+// and down to column 0, each column's last card face up; 28-51 face down to the stock.
+// It must match Game's deal, whose order it completes.
+struct DealPlace {
+    int pile;
+    bool faceUp;
+};
+
+DealPlace DealTable(int id) {
+    static constexpr int FIRST[COLUMNS] = {27, 25, 22, 18, 13, 7, 0};
+    if (id >= 28) return {STOCK, false};
+    for (int column = 0; column < COLUMNS; ++column)
+        if (id >= FIRST[column] && id <= FIRST[column] + column)
+            return {column, id == FIRST[column] + column};
+    return {STOCK, false};
+}
+
+// LF, CR and CRLF all end a line, as in the parameter file.
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+[[noreturn]] void Fail(const std::string& text) { throw std::runtime_error(text); }
+
+std::string ReadText(const std::string& folder, const std::string& name) {
+    std::optional<std::string> text = engine::ReadFile(folder + name);
+    if (!text) Fail(name + " cannot be read");
+    return *text;
+}
+
+engine::Json ReadRecord(const std::string& folder, const std::string& name) {
+    std::optional<engine::Json> record = engine::ParseRecord(ReadText(folder, name));
+    if (!record || !record->is_object()) Fail(name + " is not a JSON record");
+    return *record;
+}
+
+const engine::Json& Member(const engine::Json& record, const std::string& name, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end()) Fail(name + " has no \"" + key + "\"");
+    return *it;
+}
+
+int IntMember(const engine::Json& record, const std::string& name, const char* key) {
+    const engine::Json& value = Member(record, name, key);
+    if (!value.is_number_integer()) Fail(name + ": \"" + key + "\" is not a whole number");
+    bool inRange = value.is_number_unsigned()
+                       ? value.get<unsigned long long>() <= 0x7fffffffULL
+                       : value.get<long long>() >= -0x80000000LL && value.get<long long>() <= 0x7fffffffLL;
+    if (!inRange) Fail(name + ": \"" + key + "\" is out of range");
+    return value.get<int>();
+}
+
+bool BoolMember(const engine::Json& record, const std::string& name, const char* key) {
+    const engine::Json& value = Member(record, name, key);
+    if (!value.is_boolean()) Fail(name + ": \"" + key + "\" is not true or false");
+    return value.get<bool>();
+}
+
+CardData ParseCard(const engine::Json& record, const std::string& name) {
+    CardData card;
+    card.suit = CardData::Suit(IntMember(record, name, "suit"));
+    card.number = CardData::Number(IntMember(record, name, "number"));
+    card.idInStack = IntMember(record, name, "idInStack");
+    card.idInDeck = IntMember(record, name, "idInDeck");
+    card.isOpened = BoolMember(record, name, "isOpened");
+    // "card" named the object in the run that wrote it and means nothing now.
+    return card;
+}
+
+Saving::CardsArray ParsePile(const engine::Json& record, const std::string& name) {
+    const engine::Json& ids = Member(record, name, "cardsIds");
+    if (!ids.is_array()) Fail(name + ": \"cardsIds\" is not a list");
+    Saving::CardsArray pile;
+    for (const engine::Json& id : ids) {
+        if (!id.is_number_integer()) Fail(name + ": \"cardsIds\" holds something other than a card id");
+        // Anything outside the deck becomes -1, which the check reports.
+        bool inDeck = id.is_number_unsigned() ? id.get<unsigned long long>() < unsigned(DECK)
+                                              : id.get<long long>() >= 0 && id.get<long long>() < DECK;
+        pile.cardsIds.push_back(inDeck ? id.get<int>() : -1);
+    }
+    return pile;
+}
+
+std::string CardName(const CardData& card) {
+    return std::string(CardData::NumberName(card.number)) + " of " + CardData::SuitName(card.suit);
+}
+
+// A column's face-down cards come from the deal only: at most its index of them, all below
+// its face-up cards.
+void CheckColumn(const Saving::SavedGame& game, int column) {
+    const std::vector<int>& ids = game.tableau[std::size_t(column)].cardsIds;
+    int faceDown = 0;
+    for (std::size_t pos = 0; pos < ids.size(); ++pos) {
+        if (game.cards[std::size_t(ids[pos])].isOpened) continue;
+        if (pos != std::size_t(faceDown))
+            Fail(Saving::TableauFile(column) + " has a face-down card above a face-up one");
+        ++faceDown;
+    }
+    if (faceDown > column)
+        Fail(Saving::TableauFile(column) + " has more face-down cards than the deal gives it");
+    if (int(ids.size()) - faceDown > SUIT_SIZE) Fail(Saving::TableauFile(column) + " holds too many cards");
+}
+
+void CheckFoundation(const Saving::SavedGame& game, int i) {
+    const std::vector<int>& ids = game.foundations[std::size_t(i)].cardsIds;
+    for (std::size_t pos = 0; pos < ids.size(); ++pos) {
+        const CardData& card = game.cards[std::size_t(ids[pos])];
+        const CardData& first = game.cards[std::size_t(ids[0])];
+        if (!card.isOpened || card.suit != first.suit || int(card.number) != int(pos))
+            Fail(Saving::FoundationFile(i) + " is not one suit from the Ace up");
+    }
+}
+
+void CheckFaces(const Saving::SavedGame& game, const Saving::CardsArray& pile, bool faceUp,
+                const char* name) {
+    for (int id : pile.cardsIds)
+        if (game.cards[std::size_t(id)].isOpened != faceUp)
+            Fail(std::string(name) + " holds a card face " + (faceUp ? "down" : "up"));
+}
+
+// Whether a folder entry is the temporary file of one of the saved game's files.
+bool IsTemporaryOfTheSet(const std::string& entry) {
+    std::size_t tmp = entry.find(".tmp");
+    if (tmp == std::string::npos) return false;
+    static const std::vector<std::string> names = Saving::FileNames();
+    return std::find(names.begin(), names.end(), "/" + entry.substr(0, tmp)) != names.end();
+}
+
+// A save killed while it wrote a file leaves that file's temporary behind; it is never
+// read, and is cleared here so that crashes do not pile them up.
+void RemoveStaleTemporaries(const std::string& folder) {
+    for (const std::string& entry : engine::ListDir(folder))
+        if (IsTemporaryOfTheSet(entry)) engine::Remove(folder + "/" + entry);
+}
+
+void RemoveSeal(const std::string& folder) {
+    if (!engine::Remove(folder + Saving::LAST_GAME_DATA))
+        Fail("Cannot delete " + folder + Saving::LAST_GAME_DATA);
+}
+
+void PlaceCards(CardsStack* pile, const Saving::CardsArray& saved) {
+    pile->cards.clear();
+    pile->isShivering = false;
+    for (int id : saved.cardsIds) {
+        Card* card = Card::cards[std::size_t(id)].Get();
+        card->SetPosition(pile, card->IsOpened(), true);
+    }
+}
+
+}  // namespace
+
+std::string Saving::CardFile(int i) { return "/Card" + std::to_string(i) + ".json"; }
+std::string Saving::TableauFile(int i) { return "/CardsStack" + std::to_string(i) + ".json"; }
+std::string Saving::FoundationFile(int i) { return "/FinalStack" + std::to_string(i) + ".json"; }
+
+std::vector<std::string> Saving::FileNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < DECK; ++i) names.push_back(CardFile(i));
+    for (int k = 0; k < PILES; ++k) names.push_back(PileFile(k));
+    names.push_back(LAST_GAME_DATA);
+    return names;
+}
+
+std::string Saving::Folder() {
+    const std::string& path = Files::savePath;
+    std::size_t slash = path.find_last_of('/');
+    if (path.empty() || slash == std::string::npos) Fail("There is no application data folder");
+    return path.substr(0, slash);
+}
+
+Saving::SavedGame Saving::TakeTable() {
+    SavedGame game;
+    Game* controller = Game::Instance();
+    game.gameTime = controller ? controller->GameTime() : 0;
+    game.steps = Game::Steps();
+    game.isTimeAttack = Game::isTimeAttack;
+    game.closedStackReturned = ClosedStack::Instance ? ClosedStack::Instance->cardsReturnedCounter : 0;
+    for (int i = 0; i < DECK; ++i) {
+        Card* card = Card::cards[std::size_t(i)].Get();
+        if (!card) Fail("The table has no card " + std::to_string(i));
+        game.cards[std::size_t(i)] = card->cardData;
+        game.cards[std::size_t(i)].card.Reset();
+    }
+    PileList piles = LivePiles();
+    for (int k = 0; k < PILES; ++k)
+        for (const Card* card : piles[std::size_t(k)]->cards)
+            PileOf(game, k).cardsIds.push_back(card->cardData.idInDeck);
+    for (int i = 0; i < DECK; ++i) {
+        if (Card::cards[std::size_t(i)]->cardsStack()) continue;
+        DealPlace place = DealTable(i);
+        PileOf(game, place.pile).cardsIds.push_back(i);
+        game.cards[std::size_t(i)].isOpened = place.faceUp;
+    }
+    // A card's place in its pile is written as the pile holds it, so the two files that
+    // name it always agree.
+    for (int k = 0; k < PILES; ++k) {
+        const std::vector<int>& ids = PileOf(game, k).cardsIds;
+        for (std::size_t pos = 0; pos < ids.size(); ++pos)
+            if (ids[pos] >= 0 && ids[pos] < DECK) game.cards[std::size_t(ids[pos])].idInStack = int(pos);
+    }
+    return game;
+}
+
+std::vector<std::pair<std::string, std::string>> Saving::Serialize(const SavedGame& game) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < DECK; ++i) {
+        const CardData& card = game.cards[std::size_t(i)];
+        engine::Json record;
+        record["suit"] = int(card.suit);
+        record["number"] = int(card.number);
+        record["idInStack"] = card.idInStack;
+        record["idInDeck"] = card.idInDeck;
+        // Any identifier of the card's object will do; its slot in the card list is one
+        // that keeps the files of equal tables equal.
+        engine::Json object = engine::Json::object();
+        object["instanceID"] = i;
+        record["card"] = object;
+        record["isOpened"] = card.isOpened;
+        files.emplace_back(CardFile(i), engine::DumpRecord(record));
+    }
+    for (int k = 0; k < PILES; ++k) {
+        engine::Json record;
+        record["cardsIds"] = PileOf(game, k).cardsIds;
+        files.emplace_back(PileFile(k), engine::DumpRecord(record));
+    }
+    files.emplace_back(LAST_GAME_DATA, GameData::FloatText(game.gameTime) + "\n" +
+                                           std::to_string(game.steps) + "\n" +
+                                           (game.isTimeAttack ? "True" : "False") + "\n" +
+                                           std::to_string(game.closedStackReturned) + "\n");
+    return files;
+}
+
+Saving::SavedGame Saving::Read(const std::string& folder) {
+    SavedGame game;
+    std::optional<std::string> last = engine::ReadFile(folder + LAST_GAME_DATA);
+    if (!last) Fail("There is no saved game: " + std::string(LAST_GAME_DATA) + " cannot be read");
+    std::vector<std::string> lines = SplitLines(*last);
+    if (lines.size() < 4) Fail(std::string(LAST_GAME_DATA) + " has fewer than four lines");
+    game.gameTime = GameData::ParseStoredFloat(lines[GameTime], "The game time");
+    game.steps = GameData::ParseStoredInt(lines[Steps], "The move count");
+    std::string flag = lines[IsTimeAttack];
+    std::transform(flag.begin(), flag.end(), flag.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (flag != "true" && flag != "false")
+        Fail("The time-attack flag is not True or False: \"" + lines[IsTimeAttack] + "\"");
+    game.isTimeAttack = flag == "true";
+    game.closedStackReturned =
+        GameData::ParseStoredInt(lines[ClosedStackReturned], "The stock turn-over count");
+
+    for (int i = 0; i < DECK; ++i)
+        game.cards[std::size_t(i)] = ParseCard(ReadRecord(folder, CardFile(i)), CardFile(i));
+    for (int k = 0; k < PILES; ++k) PileOf(game, k) = ParsePile(ReadRecord(folder, PileFile(k)), PileFile(k));
+    Check(game);
+    return game;
+}
+
+void Saving::Check(const SavedGame& game) {
+    if (!(game.gameTime >= 0)) Fail("The game time is negative");
+    if (game.steps < 0) Fail("The move count is negative");
+    if (game.closedStackReturned < 0) Fail("The stock turn-over count is negative");
+    if (game.isTimeAttack && game.gameTime >= Constants::SECONDS_TIME_ATTACK)
+        Fail("The time-attack game has no time left");
+
+    std::array<bool, DECK> faceSeen{};
+    for (int i = 0; i < DECK; ++i) {
+        const CardData& card = game.cards[std::size_t(i)];
+        if (card.idInDeck != i) Fail(CardFile(i) + " holds the card " + std::to_string(card.idInDeck));
+        if (card.suit < 0 || card.suit > 3 || card.number < 0 || card.number >= SUIT_SIZE)
+            Fail(CardFile(i) + " holds no card of the deck");
+        bool& seen = faceSeen[std::size_t(card.suit * SUIT_SIZE + card.number)];
+        if (seen) Fail(CardFile(i) + " repeats the " + CardName(card));
+        seen = true;
+    }
+
+    std::array<int, DECK> pileOf;
+    pileOf.fill(-1);
+    for (int k = 0; k < PILES; ++k) {
+        const std::vector<int>& ids = PileOf(game, k).cardsIds;
+        for (std::size_t pos = 0; pos < ids.size(); ++pos) {
+            int id = ids[pos];
+            if (id < 0 || id >= DECK) Fail(PileFile(k) + " names a card outside 0-51");
+            int& owner = pileOf[std::size_t(id)];
+            if (owner >= 0)
+                Fail(PileFile(k) + " names the card " + std::to_string(id) + " that " + PileFile(owner) +
+                     " holds too");
+            owner = k;
+            if (game.cards[std::size_t(id)].idInStack != int(pos))
+                Fail(CardFile(id) + " and " + PileFile(k) + " disagree on the card's place in its pile");
+        }
+    }
+    for (int id = 0; id < DECK; ++id)
+        if (pileOf[std::size_t(id)] < 0) Fail("The card " + std::to_string(id) + " is on no pile");
+
+    for (int column = 0; column < COLUMNS; ++column) CheckColumn(game, column);
+    for (int i = 0; i < FOUNDATIONS; ++i) CheckFoundation(game, i);
+    CheckFaces(game, game.waste, true, WASTE_FILE);
+    CheckFaces(game, game.stock, false, STOCK_FILE);
+    if (game.waste.cardsIds.size() + game.stock.cardsIds.size() > std::size_t(STOCK_AND_WASTE_MAX))
+        Fail("The stock and the waste hold more cards than the deal leaves them");
+}
+
+void Saving::SaveGame() {
+    Log::Info("Save start");
+    // No cards (no game dealt) or a deal still creating them: nothing that could be resumed.
+    if (LiveCardCount() != DECK) return;
+    const std::string folder = Folder();
+    SavedGame table = TakeTable();
+    try {
+        Check(table);
+    } catch (const std::exception& e) {
+        // An older saved game must not come back in place of the one that could not be
+        // written: the seal goes, and with it the old set.
+        RemoveSeal(folder);
+        Fail(std::string("The table cannot be saved: ") + e.what());
+    }
+    RemoveStaleTemporaries(folder);
+    RemoveSeal(folder);
+    for (const auto& [name, bytes] : Serialize(table)) engine::WriteFileAtomic(folder + name, bytes);
+    Log::Info("Save End");
+}
+
+void Saving::LoadGame() {
+    Log::Info("Load start");
+    const SavedGame saved = Read(Folder());
+    Game* game = Game::Instance();
+    CoroutinesManager* holder = CoroutinesManager::Instance();
+    engine::SceneObject* cardsParent = Card::cardsParent.Get();
+    if (!game || !holder || !game->cardPrefab || !cardsParent)
+        Fail("The table is not ready for a saved game");
+    const PileList piles = LivePiles();
+    // Everything is read and checked: from here on the table changes.
+
+    if (LiveCardCount() > 0) GameLogic::ClearGame();
+    CoroutinesManager::Stop(holder->timeAttackTimer);
+    Game::isUndo = false;
+    Game::SetIsDailyGame(false);  // a daily challenge resumes as an ordinary game
+
+    // 1-2. The clocks continue from the saved time.
+    game->SetGameTime(saved.gameTime);
+    Game::SetSteps(saved.steps);
+    Game::isTimeAttack = saved.isTimeAttack;
+    ClosedStack* stock = ClosedStack::Instance.Get();
+    stock->cardsReturnedCounter = saved.closedStackReturned;
+    holder->gameTimer = CoroutinesManager::Run(game->GameTimer(false));
+    if (saved.isTimeAttack) {
+        game->SetTimeAttackTime(Constants::SECONDS_TIME_ATTACK - saved.gameTime);
+        holder->timeAttackTimer = CoroutinesManager::Run(game->TimeAttackTimer());
+    }
+
+    // 3-4. New card objects with the saved records.
+    Log::Info("Load start0");
+    for (int i = 0; i < DECK; ++i) {
+        engine::SceneObject* object = game->cardPrefab(cardsParent);
+        Card* card = object ? object->GetComponent<Card>() : nullptr;
+        if (!card) Fail("The card template makes no card");
+        Card::cards[std::size_t(i)] = engine::Ref<Card>(card);
+        if (Settings::CurrentOrientation() == ScreenOrientation::LandscapeLeft)
+            Technical::ReseizeRectTransform(object,
+                                            Constants::GetCardsScaleFactor(ScreenOrientation::LandscapeLeft));
+    }
+    for (int i = 0; i < DECK; ++i) {
+        CardData& data = Card::cards[std::size_t(i)]->cardData;
+        engine::Ref<Card> self = data.card;
+        data = saved.cards[std::size_t(i)];
+        data.card = self;
+    }
+
+    // 5. The deck description and the faces.
+    Log::Info("Load start1");
+    CardData::RefreshData();
+    Log::Info("Load start0.5");
+
+    // 6. Options and player data; the piles may be mirrored here, before any card lies on them.
+    GameData::LoadGameData();
+    Log::Info("Load start2");
+
+    // 7-8. Every card onto its pile, pile by pile.
+    for (auto& foundation : FinalStack::Instance) foundation->SetStackSuit(std::nullopt);
+    for (int k = 0; k < PILES; ++k) {
+        PlaceCards(piles[std::size_t(k)], PileOf(saved, k));
+        if (k == COLUMNS - 1) Log::Info("Load start3");
+        if (k == WASTE) Log::Info("Load start5");
+    }
+    Log::Info("Load start6");
+
+    // 9.
+    OpenedStack::Instance->AlignCards();
+    bool turnOverAllowed =
+        !game->IsVegasModeGame() || (game->isDrawThreeGame && stock->cardsReturnedCounter < 2);
+    stock->ShowPicture(turnOverAllowed ? stock->enabledStack : stock->blockedStack);
+    Game::state = Game::State::Game;
+    Log::Info("Load End");
+}
+
+void Saving::DeleteOldGame() {
+    Log::Info("Deleting start");
+    const std::string folder = Folder();
+    // The seal first: once it is gone the rest can never be resumed, whatever stays.
+    RemoveSeal(folder);
+    for (const std::string& name : FileNames())
+        if (!engine::Remove(folder + name)) Log::Warning("Cannot delete " + folder + name);
+    RemoveStaleTemporaries(folder);
+    Log::Info("Deleting End");
+}
+
+bool Saving::ResumeAtStartUp() {
+    const bool timeAttackBefore = Game::isTimeAttack;
+    try {
+        LoadGame();
+        if (Game* game = Game::Instance()) game->StartHintTimer();
+        return true;
+    } catch (const std::exception& e) {
+        // A resume that failed half way may have started the countdown of the saved game
+        // and switched the mode to it; neither may outlive the cleared table.
+        if (CoroutinesManager* holder = CoroutinesManager::Instance())
+            CoroutinesManager::Stop(holder->timeAttackTimer);
+        Game::isTimeAttack = timeAttackBefore;
+        Game::state = Game::State::Empty;
+        GameLogic::ClearGame();
+        Log::Warning(std::string("Can't load previous game. Error: ") + e.what());
+        return false;
+    }
+}
+
+void Saving::SaveOnQuit() {
+    switch (Game::state) {
+        case Game::State::Start:
+        case Game::State::Game:
+        case Game::State::Autocompleting:
+        case Game::State::Pause:
+            break;
+        default:
+            return;
+    }
+    try {
+        SaveGame();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Can't save the game. Error: ") + e.what());
+    }
+}

@@ -1,0 +1,23 @@
+// The statistics screen's logic: fills the texts from the stored statistics when the menu
+// opens. The panel that draws them sets the fields.
+#pragma once
+
+#include <vector>
+
+#include "engine/Graphics.h"
+#include "fx/Singleton.h"
+
+class StatisticPanel : public engine::Component, public fx::Singleton<StatisticPanel> {
+public:
+    // One text per field of a draw record, in field order (WonGame ... LongestWinStrick).
+    std::vector<engine::Text*> Draw1;
+    std::vector<engine::Text*> Draw3;
+    engine::Text* textCrons = nullptr;
+    engine::Text* textTropies = nullptr;
+
+    void Awake() override { RegisterSingleton(); }
+
+    // Nothing stored leaves the texts as they are. A stored line that is not a statistics
+    // record is logged as an error and leaves them too.
+    void SetStatistic();
+};

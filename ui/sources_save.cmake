@@ -1,0 +1,5 @@
+list(APPEND QUENLOW_SOURCES
+  ui/StatisticPanel.cpp
+  ui/TrophyPanel.cpp
+  ui/Winning.cpp
+)

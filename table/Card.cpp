@@ -158,11 +158,17 @@ void Card::RefreshPosition() {
     if (_cardsStack) rect->SetAnchoredPosition(_cardsStack->GetCardPositionInStack(this));
 }
 
+// The card's routines run on the routine holder, not on the card, so they outlive a card
+// that the clearing of the table destroys under them: each one holds the card weakly and
+// ends once it is gone, instead of touching a freed card.
+
 engine::Routine Card::SmoothMoveRect(Vec2 target, float time) {
+    engine::Ref<Card> self(this);
     SetShadowVisible(true);
     isMoving = true;
     rect->SetAsLastSibling();
     co_await PlayAndWaitAnimation(Technical::SmoothMoveRect(rect, target, time, 0, nullptr));
+    if (!self) co_return;
     isMoving = false;
     CardsStack* pile = _cardsStack;
     if (!pile) co_return;
@@ -175,15 +181,18 @@ engine::Routine Card::SmoothMoveRect(Vec2 target, float time) {
 }
 
 engine::Routine Card::SmoothMoveRectDelta(Vec2 offset, float time) {
+    engine::Ref<Card> self(this);
     SetShadowVisible(true);
     isMoving = true;
     rect->SetAsLastSibling();
     co_await PlayAndWaitAnimation(Technical::SmoothMoveRectDelta(rect, offset, time, 0, nullptr));
+    if (!self) co_return;
     isMoving = false;
     if (_cardsStack) _cardsStack->OnCardGot(this);
 }
 
 engine::Routine Card::FlipAnimation(bool isShouldBeOpened) {
+    engine::Ref<Card> self(this);
     Game* game = Game::Instance();
     Vec2 full = game ? game->cardPrefabSize : rect->Size();
     float w = full.x, h = full.y;
@@ -192,6 +201,7 @@ engine::Routine Card::FlipAnimation(bool isShouldBeOpened) {
         t += engine::Time::DeltaTime() * 10;
         rect->SetSize({engine::Lerp(w, 0.f, t), h});
         co_await engine::NextFrame{};
+        if (!self) co_return;
     }
     ShowSide(isShouldBeOpened);
     t = 0;
@@ -199,10 +209,12 @@ engine::Routine Card::FlipAnimation(bool isShouldBeOpened) {
         t += engine::Time::DeltaTime() * 10;
         rect->SetSize({engine::Lerp(0.f, w, t), h});
         co_await engine::NextFrame{};
+        if (!self) co_return;
     } while (t <= 1);
 }
 
 engine::Routine Card::Shivering() {
+    engine::Ref<Card> self(this);
     if (IsShivering() || isMoving) co_return;
     MusicManager::Play(MusicManager::Sfx::NoMove);
     rect->SetAsLastSibling();
@@ -214,9 +226,10 @@ engine::Routine Card::Shivering() {
     SetIsShivering(true);
     Technical::Console(IsShivering());
     const Vec2 d{15, 0};
-    co_await PlayAndWaitAnimation(SmoothMoveRectDelta(d, SHAKE_TIME));
-    co_await PlayAndWaitAnimation(SmoothMoveRectDelta(d * -2.f, SHAKE_TIME));
-    co_await PlayAndWaitAnimation(SmoothMoveRectDelta(d, SHAKE_TIME));
+    for (Vec2 step : {d, d * -2.f, d}) {
+        co_await PlayAndWaitAnimation(SmoothMoveRectDelta(step, SHAKE_TIME));
+        if (!self) co_return;
+    }
     for (Card* c : attached) c->rect->SetParent(cardsParent.Get(), true);
     SetIsShivering(false);
     Technical::Console(IsShivering());

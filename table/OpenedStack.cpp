@@ -21,6 +21,9 @@ engine::Vec2 OpenedStack::FanStep(int k) const {
 }
 
 engine::Vec2 OpenedStack::GetCardPositionInStack(const Card* card) const {
-    int n = int(cards.size());
+    // The top three fan out; a waste of one or two cards starts at the first step, where
+    // drawing put them (counting back from the third step would move a lone card to the
+    // third step whenever the table is laid out again).
+    int n = std::max(int(cards.size()), 3);
     return FanStep(std::clamp(card->cardData.idInStack - n + 3, 0, 2));
 }

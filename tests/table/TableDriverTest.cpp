@@ -1,0 +1,107 @@
+// The script driver's error path: the first line that cannot be carried out stops the run
+// with "line N: <what is wrong>" and a non-zero result.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/Driver.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "scene/GameScene.h"
+#include "table/Card.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ScriptCase {
+    const char* name;
+    const char* script;
+    int result;
+    const char* error;  // what the run prints, exactly
+};
+
+class TableDriverFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("quenlow-driver-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        engine::Log::SetStderr(false);
+        engine::AppOptions options;
+        options.headless = true;
+        options.dataDir = folder.string();
+        app = std::make_unique<engine::Application>(options);
+        ASSERT_TRUE(app->Init());
+        BuildGameScene(app->GetScene(), {app->DataDir(), app->PixelWidth(), app->PixelHeight()});
+        driver = std::make_unique<Driver>(*app);
+        RegisterBasicCommands(*driver);
+        RegisterTableCommands(*driver);
+        RegisterInputCommands(*driver);
+        driver->Frames(1);
+    }
+    void TearDown() override {
+        driver.reset();
+        app.reset();
+        engine::Log::SetStderr(true);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    // Runs the script; what it printed to standard error goes to `printed`.
+    int Run(const std::string& script, std::string& printed) {
+        std::istringstream in(script);
+        std::ostringstream err;
+        std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
+        int result = driver->Run(in);
+        std::cerr.rdbuf(old);
+        printed = err.str();
+        return result;
+    }
+    fs::path folder;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<Driver> driver;
+};
+
+class TableDriverTest : public TableDriverFixture, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(TableDriverTest, FirstFailingLineStopsTheRunWithItsNumber) {
+    const ScriptCase& c = GetParam();
+    std::string printed;
+    EXPECT_EQ(Run(c.script, printed), c.result);
+    EXPECT_EQ(printed, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TableDriverTest,
+    ::testing::Values(ScriptCase{"GoodScript", "deal random 0\nwait 2\nstock\nwait 1\ntap 8C\nundo\n", 0, ""},
+                      ScriptCase{"UnknownCommand", "frames 1\nfrobnicate 3\nframes 1\n", 1,
+                                 "line 2: unknown command \"frobnicate\"\n"},
+                      ScriptCase{"BlankAndCommentLinesCount", "\n# the table is empty\nwait soon\n", 1,
+                                 "line 3: SECONDS must be a number, not \"soon\"\n"},
+                      ScriptCase{"MissingArgument", "tap\n", 1, "line 1: usage: tap CARD\n"},
+                      ScriptCase{"TooManyArguments", "stock now\n", 1, "line 1: usage: stock\n"},
+                      ScriptCase{"NotACard", "deal random 0\nwait 2\ntap 7Q\n", 1,
+                                 "line 3: \"7Q\" is not a card (write it like 7H, KS, TC)\n"},
+                      ScriptCase{"NotAPile", "deal random 0\nwait 2\ndrag 4H t9\n", 1,
+                                 "line 3: \"t9\" is not a pile (t0..t6, f0..f3, waste, stock)\n"},
+                      ScriptCase{"CardNotOnTheTable", "tap 7H\n", 1, "line 1: card 7H is not on the table\n"},
+                      ScriptCase{"BadOption", "option draw3 maybe\n", 1,
+                                 "line 1: expected on or off, not \"maybe\"\n"},
+                      ScriptCase{"BadDealKind", "deal fair 1\n", 1,
+                                 "line 1: unknown deal kind \"fair\" (random, easy or hard)\n"},
+                      ScriptCase{"NegativeWait", "wait -1\n", 1, "line 1: SECONDS must not be negative\n"}),
+    [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+using TableDriverRunTest = TableDriverFixture;
+
+TEST_F(TableDriverRunTest, NothingAfterTheFailingLineRuns) {
+    std::string printed;
+    EXPECT_EQ(Run("bogus\ndeal random 0\n", printed), 1);
+    EXPECT_EQ(printed, "line 1: unknown command \"bogus\"\n");
+    for (auto& card : Card::cards) EXPECT_FALSE(card);
+}
+
+}  // namespace

@@ -23,8 +23,9 @@ void ReadLinks(const Json& root, std::vector<HelpLink>& links, const std::string
     auto it = root.find("helpLinks");
     if (it == root.end()) return;
     auto wrong = [&where] {
-        engine::Log::Warning("Settings " + where +
-                             ": \"helpLinks\" must be a list of {\"title\": ..., \"url\": ...}; the default is used");
+        engine::Log::Warning(
+            "Settings " + where +
+            ": \"helpLinks\" must be a list of {\"title\": ..., \"url\": ...}; the default is used");
     };
     if (!it->is_array()) return wrong();
     std::vector<HelpLink> read;
@@ -34,7 +35,8 @@ void ReadLinks(const Json& root, std::vector<HelpLink>& links, const std::string
         if (!entry.is_object() || url == entry.end() || !url->is_string() ||
             (title != entry.end() && !title->is_string()))
             return wrong();
-        read.push_back({title != entry.end() ? title->get<std::string>() : std::string(), url->get<std::string>()});
+        read.push_back(
+            {title != entry.end() ? title->get<std::string>() : std::string(), url->get<std::string>()});
     }
     links = std::move(read);
 }

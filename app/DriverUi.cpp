@@ -46,19 +46,14 @@ void SetOrientationOption(Driver& d, const std::string& value) {
         d.Frames(1);
     }
     if (settings.screenOrientation != wanted)
-        throw DriverError(std::string("the orientation option stays at ") + OrientationName(settings.screenOrientation));
+        throw DriverError(std::string("the orientation option stays at ") +
+                          OrientationName(settings.screenOrientation));
     d.Frames(1);  // the canvas scale is read a frame after the change
 }
 
-template <class Options>
-void ShowTutorialOf(Options& options) {
-    if constexpr (requires { options.ShowTutorial(); })
-        options.ShowTutorial();
-    else
-        throw DriverError("this build has no tutorial video player");
+engine::Json TextOf(const engine::Text* text) {
+    return text ? engine::Json(text->GetText()) : engine::Json(nullptr);
 }
-
-engine::Json TextOf(const engine::Text* text) { return text ? engine::Json(text->GetText()) : engine::Json(nullptr); }
 
 engine::Json TextsOf(const std::vector<engine::Text*>& texts) {
     engine::Json list = engine::Json::array();
@@ -69,10 +64,11 @@ engine::Json TextsOf(const std::vector<engine::Text*>& texts) {
 engine::Json PanelTexts() {
     engine::Json panels = engine::Json::object();
     if (Winning* winning = Winning::Instance()) {
-        panels["Winning"] = {{"winningText", TextOf(winning->winningText)},
-                             {"complexityText", TextOf(winning->complexityText)},
-                             {"winningSlider", winning->winningSlider ? winning->winningSlider->Value() : 0.f},
-                             {"ComplexitySlider", winning->ComplexitySlider ? winning->ComplexitySlider->Value() : 0.f}};
+        panels["Winning"] = {
+            {"winningText", TextOf(winning->winningText)},
+            {"complexityText", TextOf(winning->complexityText)},
+            {"winningSlider", winning->winningSlider ? winning->winningSlider->Value() : 0.f},
+            {"ComplexitySlider", winning->ComplexitySlider ? winning->ComplexitySlider->Value() : 0.f}};
     }
     if (TrophyPanel* trophy = TrophyPanel::Instance()) {
         panels["Trophy"] = {{"textScore", TextsOf(trophy->textScore)},
@@ -88,7 +84,8 @@ engine::Json PanelTexts() {
     }
     if (engine::Scene* scene = engine::Scene::Current())
         if (Info* info = scene->Root()->GetComponentInChildren<Info>(true))
-            panels["InfoPage"] = {{"titleText", TextOf(info->titleText)}, {"fullInfoText", TextOf(info->fullInfoText)}};
+            panels["InfoPage"] = {{"titleText", TextOf(info->titleText)},
+                                  {"fullInfoText", TextOf(info->fullInfoText)}};
     return panels;
 }
 
@@ -124,10 +121,12 @@ void DumpUi(engine::Json& out) {
 void RegisterUiCommands(Driver& driver) {
     driver.AddDumpPart(DumpUi);
     Driver::Handler option = driver.Find("option");
-    driver.Register("option", "option draw3|vegas|lefthand on|off | option orientation portrait|landscape|auto",
+    driver.Register("option",
+                    "option draw3|vegas|lefthand on|off | option orientation portrait|landscape|auto",
                     [option](Driver& d, const Driver::Args& a) {
                         if (!a.empty() && a[0] == "orientation") {
-                            if (a.size() != 2) throw DriverError("usage: option orientation portrait|landscape|auto");
+                            if (a.size() != 2)
+                                throw DriverError("usage: option orientation portrait|landscape|auto");
                             SetOrientationOption(d, a[1]);
                         } else if (option) {
                             option(d, a);
@@ -137,7 +136,7 @@ void RegisterUiCommands(Driver& driver) {
                     });
     driver.Register("tutorial", "tutorial", [](Driver& d, const Driver::Args& a) {
         if (!a.empty()) throw DriverError("usage: tutorial");
-        ShowTutorialOf(TheSettings());
+        TheSettings().ShowTutorial();
         d.Frames(1);
     });
 }

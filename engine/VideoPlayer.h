@@ -2,12 +2,15 @@
 // most others), its pictures shown through the Image on the player's own object and one of
 // its audio tracks heard through the sound device.
 //
-// Everything happens on the main thread, a little per frame: preparing opens the file over
-// a few frames, playing decodes the pictures that are due and keeps the sound half a second
-// ahead (FFmpeg's own decoder threads do the heavy decoding). What this costs: a machine too
-// slow for the video skips pictures instead of buffering ahead. What it buys: no thread of
-// ours to stop when the object goes, and a player that runs the same on the virtual clock,
-// so a headless run or a test sees every picture of a short clip, in order.
+// Preparing runs on a thread of its own: probing the streams and decoding the first
+// picture of a full-screen video takes tens of milliseconds, too long for a frame. Playing
+// runs on the main thread, a little per frame: it decodes the pictures that are due (with
+// FFmpeg's own decoder threads) and keeps the sound half a second ahead. What that costs: a
+// machine too slow for the video skips pictures rather than buffering ahead. What it buys:
+// nothing of ours runs beside the scene while it plays, and playback follows the scene's
+// clock exactly, so on the virtual clock (headless runs, tests) every picture of a short
+// clip is seen, in order. There, preparing also takes exactly one frame: the frame waits
+// for the thread, which costs no virtual time.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,7 @@
 namespace engine {
 
 class AudioSource;
+class VideoDecoder;
 
 class VideoPlayer : public Component {
 public:
@@ -44,9 +48,10 @@ public:
     // A new source stops the player and forgets what was prepared.
     void SetSource(std::string path);
 
-    // Opens the source over the next few frames and decodes its first picture; then
-    // IsPrepared turns true. A file that cannot be opened, or holds no picture, never
+    // Opens the source and decodes its first picture, off the main thread; a frame or more
+    // later IsPrepared turns true. A file that cannot be opened, or holds no picture, never
     // becomes prepared and leaves a warning in the log. Preparing again does nothing.
+    // Stopping while preparing waits for the thread to give up (at most one decode step).
     void Prepare();
     // True from then on while playing, until Stop or the end.
     bool IsPrepared() const { return state_ == State::Prepared || state_ == State::Playing; }
@@ -75,18 +80,20 @@ public:
 
 private:
     enum class State { Idle, Preparing, Prepared, Playing };
-    struct Decoder;
+    struct Preparation;
 
     Routine Preparing();
     Routine Playing();
     void StartPlaying();
     void Show(PicturePtr picture);
     void Release();
+    void LogWarnings(VideoDecoder& decoder);
 
     std::string _source;
     State state_ = State::Idle;
     bool playWhenPrepared_ = false;
-    std::unique_ptr<Decoder> decoder_;
+    std::unique_ptr<Preparation> preparation_;
+    std::unique_ptr<VideoDecoder> decoder_;
     double playStart_ = 0;
     std::uint64_t framesShown_ = 0;
     double soundOut_ = 0;   // AudioTime, kept when the decoder goes

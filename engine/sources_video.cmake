@@ -1,1 +1,4 @@
-list(APPEND QUENLOW_SOURCES engine/VideoPlayer.cpp)
+list(APPEND QUENLOW_SOURCES
+  engine/VideoDecoder.cpp
+  engine/VideoPlayer.cpp
+)

@@ -9,9 +9,12 @@
 #include "fx/Technical.h"
 #include "scene/CardArt.h"
 #include "scene/Layout.h"
+#include "scene/Panels.h"
+#include "scene/PanelsKit.h"
 #include "scene/SceneKit.h"
 #include "scene/SoundBank.h"
 #include "scene/TablePictures.h"
+#include "scene/VideoTemplate.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
 #include "table/Card.h"
@@ -19,6 +22,7 @@
 #include "table/Constants.h"
 #include "table/FinalStack.h"
 #include "table/OpenedStack.h"
+#include "ui/Info.h"
 #include "ui/MusicManager.h"
 #include "ui/Prefabs.h"
 #include "ui/Settings.h"
@@ -134,9 +138,24 @@ void BuildPiles(SceneObject* table, TablePictures* pictures) {
     stock->blockedStack = pictures->stockBlocked;
 }
 
+// The controls under the table grow with the cards in landscape (the table is seen from
+// further away there) and keep their distance from the screen's edge in proportion. The
+// bar over the table stays: the top row of the landscape layout lies close under it.
+void FollowCardScale(SceneObject* bar, Vec2 fromEdge) {
+    PanelsKit::Follow(bar, [bar, fromEdge] {
+        float scale = Settings::CurrentOrientation() == ScreenOrientation::LandscapeLeft ? 1.4f : 1.f;
+        bar->SetLocalScale({scale, scale, 1});
+        bar->SetAnchoredPosition(fromEdge * scale);
+    });
+}
+
 void BuildTopBar(SceneObject* panel, Game* game, GameData* data, TablePictures* pictures) {
     SceneObject* bar = kit::Object(panel, "TopBar", {0, -70}, {1080, 120}, {0.5f, 1});
-    kit::Image(bar, "Shade", {0, 0}, {1080, 120}, nullptr, {0, 0, 0, 0.22f})->raycastTarget = false;
+    SceneObject* shade = kit::Image(bar, "Shade", {0, 5}, {1080, 130}, nullptr, {0, 0, 0, 0.22f})->Object();
+    shade->GetComponent<engine::Image>()->raycastTarget = false;
+    // The shade runs from edge to edge however wide the screen (a landscape one is three
+    // times as wide as the texts on it).
+    PanelsKit::Follow(shade, [panel, shade] { shade->SetSize({std::max(1080.f, panel->Size().x), 130}); });
     kit::Text(bar, "TimeCaption", "TIME", 24, {-400, 24}, {200, 34}, kit::TEXT_DIM);
     game->timeText = kit::Text(bar, "TimeText", "0:00", 46, {-400, -16}, {220, 60}, kit::TEXT, engine::Text::Align::Center, true);
     kit::Text(bar, "StepsCaption", "MOVES", 24, {-160, 24}, {200, 34}, kit::TEXT_DIM);
@@ -151,6 +170,7 @@ void BuildTopBar(SceneObject* panel, Game* game, GameData* data, TablePictures* 
 
 void BuildBottomBar(SceneObject* panel, Game* game, TablePictures* pictures) {
     SceneObject* bar = kit::Object(panel, "BottomBar", {0, 80}, {1080, 150}, {0.5f, 0});
+    FollowCardScale(bar, {0, 80});
     engine::Ref<Game> g(game);
     auto act = [g](void (Game::*method)()) {
         return [g, method] {
@@ -167,7 +187,10 @@ void BuildBottomBar(SceneObject* panel, Game* game, TablePictures* pictures) {
     std::vector<Control> controls = {
         {"NewGameButton", Icon::NewGame, "New", act(newGame)},
         {"UndoButton", Icon::Undo, "Undo", act(&Game::BackStep)},
-        {"HintButton", Icon::Hint, "Hint", [] {}},
+        {"HintButton", Icon::Hint, "Hint",
+         [g] {
+             if (Game* gm = g.Get()) gm->Hint(false);
+         }},
         {"MenuButton", Icon::Menu, "Menu", [] { UI::ShowMenu(UI::Menu::Main); }},
     };
     float x = -375;
@@ -177,6 +200,23 @@ void BuildBottomBar(SceneObject* panel, Game* game, TablePictures* pictures) {
     }
 }
 
+// The menu panels over the table, in the order they are drawn (one shows at a time, the
+// main menu and the options over the table).
+std::array<SceneObject*, UI::MENU_COUNT> BuildMenuPanels(SceneObject* canvas) {
+    std::array<SceneObject*, UI::MENU_COUNT> out{};
+    auto set = [&out](UI::Menu menu, SceneObject* panel) { out[std::size_t(menu)] = panel; };
+    set(UI::Menu::Main, panels::BuildMainMenu(canvas));
+    set(UI::Menu::Settings, panels::BuildSettings(canvas));
+    set(UI::Menu::ShopMenu, panels::BuildShopMenu(canvas));
+    set(UI::Menu::Winning, panels::BuildWinning(canvas));
+    SceneObject* info = panels::BuildInfo(canvas);
+    set(UI::Menu::Info, info);
+    set(UI::Menu::InfoPage, panels::BuildInfoPage(canvas, info->GetComponent<Info>()));
+    set(UI::Menu::Trophy, panels::BuildTrophy(canvas));
+    set(UI::Menu::Statistic, panels::BuildStatistic(canvas));
+    return out;
+}
+
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
@@ -184,6 +224,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     Constants::Reset();
     Constants::RESOURCES_PATH = options.dataFolder;
     Settings::SetCurrentOrientation(ScreenOrientation::Portrait);
+    // A window left over from an earlier scene (one test after another) must not be resized
+    // by this one: only BuildGameScene(app) hands the window over.
+    Settings::applyScreenOrientation = {};
     SceneObject* systems = BuildSystems(scene);
 
     SceneObject* canvasObject = scene.CreateObject("Canvas");
@@ -231,14 +274,25 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildTopBar(gamePanel, game, data, pictures);
     BuildBottomBar(gamePanel, game, pictures);
 
+    systems->AddChild("PanelsKit")->AddComponent<PanelsKit>();
+    SceneObject* autoPopUp = panels::BuildAutoPopUp(gamePanel);
+    std::array<SceneObject*, UI::MENU_COUNT> menus = BuildMenuPanels(canvasObject);
+    SceneObject* finishPopUp = panels::BuildFinishPopUp(canvasObject);
+    prefabs->popupPrefab = [](SceneObject* parent) { return panels::MakePopup(parent); };
+    if (options.splash) panels::BuildSplash(canvasObject);
+
     canvasObject->SetActive(false);
     UI* ui = canvasObject->AddComponent<UI>();
     ui->canvas = canvas;
+    ui->menus = menus;
     ui->menus[std::size_t(UI::Menu::Game)] = gamePanel;
+    ui->autoPopUp = autoPopUp;
+    ui->finishPopUp = finishPopUp;
     ui->suitMaterials = {CardArt::SuitColor(0), CardArt::SuitColor(1), CardArt::SuitColor(2), CardArt::SuitColor(3)};
     // Glows of black suits are gold: black light would not show on the felt.
     ui->shadowsColored = {pictures->glowRed, pictures->glowBlack};
     canvasObject->SetActive(true);
+    BuildVideoTemplate(scene, pictures);
     UI::ShowMenu(UI::Menu::Game);
 }
 
@@ -247,6 +301,7 @@ void BuildGameScene(engine::Application& app) {
     options.dataFolder = app.DataDir();
     options.pixelWidth = app.PixelWidth();
     options.pixelHeight = app.PixelHeight();
+    options.splash = true;
     BuildGameScene(app.GetScene(), options);
     engine::Application* appPtr = &app;
     Settings::applyScreenOrientation = [appPtr](ScreenOrientation o) {

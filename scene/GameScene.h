@@ -8,6 +8,10 @@
 struct GameSceneOptions {
     std::string dataFolder;  // where the parameter file and the saved game live
     int pixelWidth = 1080, pixelHeight = 1920;  // the screen, when no application sizes it
+    // The splash screen and the resume of the interrupted game behind it. The application
+    // has it; a scene built for a test of the table starts on the bare table instead, so
+    // that nothing covers it or replaces its game four seconds in.
+    bool splash = false;
 };
 
 // Builds into the scene; the scene's components awake as it is built and start at the

@@ -17,6 +17,8 @@ public:
     Template hintShadowPrefab;
     // The card-show figures a win chooses from.
     std::vector<Template> animationManagers;
+    // The tutorial's video player with its audio source, copied for each showing.
+    Template videoCamera;
 
     void Awake() override { RegisterSingleton(); }
 };

@@ -4,8 +4,10 @@
 
 #include <functional>
 
+#include "engine/Audio.h"
 #include "engine/Graphics.h"
 #include "engine/Routine.h"
+#include "engine/VideoPlayer.h"
 #include "fx/Singleton.h"
 #include "table/Constants.h"
 
@@ -44,6 +46,23 @@ public:
 
     static bool DrawThreeOption() { return Instance() ? Instance()->_isDrawThree : true; }
     static bool VegasOption() { return Instance() ? Instance()->_isVegasMode : false; }
+
+    // ---- The tutorial video (SettingsTutorial.cpp) ----
+    // The close button (shown while the video plays), the object the game is seen through,
+    // and the running video's player and audio source, which exist only while it plays.
+    engine::SceneObject* closeVideoButton = nullptr;
+    engine::SceneObject* mainCamera = nullptr;
+    engine::Ref<engine::VideoPlayer> videoPlayer;
+    engine::Ref<engine::AudioSource> audioSource;
+    // The tutorial button: starts ShowingTutorial on the routine holder.
+    void ShowTutorial();
+    // Copies the video template, prepares the video and plays it once it is prepared.
+    engine::Routine ShowingTutorial();
+    // The close button: ends the video at once, as its end does.
+    void CloseTutorialVideo();
+    // The end of the video: the player goes and the table comes back. vp is not used.
+    void EndReached(engine::VideoPlayer* vp);
+    // ---- end of the tutorial video ----
 
 private:
     bool _isDrawThree = true;

@@ -1,11 +1,38 @@
 #include "ui/UI.h"
 
+#include <exception>
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "table/Constants.h"
+#include "ui/StatisticPanel.h"
+#include "ui/TrophyPanel.h"
+#include "ui/Winning.h"
 
 UI::Menu UI::menuCurrent = UI::Menu::Main;
+
+namespace {
+
+// What a panel needs when it opens: the values it shows are read afresh each time.
+void Prepare(UI::Menu menu) {
+    switch (menu) {
+        case UI::Menu::Winning:
+            if (Winning* winning = Winning::Instance()) winning->WinningDealShow();
+            break;
+        case UI::Menu::Trophy:
+            if (TrophyPanel* trophy = TrophyPanel::Instance()) trophy->SetScore();
+            break;
+        case UI::Menu::Statistic:
+            if (StatisticPanel* statistic = StatisticPanel::Instance()) statistic->SetStatistic();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
 
 void UI::Awake() {
     if (!RegisterSingleton(false)) return;
@@ -20,6 +47,14 @@ void UI::Start() {
     Constants::SCREEN_SCALE_FACTOR = factor;
 }
 
+void UI::Update() {
+    if (!GetScene()->GetInput().BackPressed()) return;
+    if (menuCurrent == Menu::Main || menuCurrent == Menu::Winning)
+        ShowMenu(Menu::Game);
+    else
+        ShowMenu(Menu::Main);
+}
+
 void UI::HideAll() {
     UI* ui = Instance();
     if (!ui) return;
@@ -30,12 +65,33 @@ void UI::HideAll() {
 void UI::ShowMenu(Menu menu) {
     UI* ui = Instance();
     if (!ui) return;
+    engine::SceneObject* panel =
+        int(menu) >= 0 && int(menu) < MENU_COUNT ? ui->menus[std::size_t(menu)] : nullptr;
+    // A panel this scene does not have would leave the player with nothing on the screen
+    // and no control to leave it by: the request is refused instead.
+    if (!panel) {
+        engine::Log::Warning("There is no panel for menu " + std::to_string(int(menu)));
+        return;
+    }
     HideAll();
-    if (ui->finishPopUp) ui->finishPopUp->SetActive(false);
-    if (engine::SceneObject* panel = ui->menus[std::size_t(menu)]) panel->SetActive(true);
+    HideFinishPopUp();
+    panel->SetActive(true);
     if (menu == Menu::Main || menu == Menu::Settings)
         if (engine::SceneObject* table = ui->menus[std::size_t(Menu::Game)]) table->SetActive(true);
+    try {
+        Prepare(menu);
+    } catch (const std::exception& e) {
+        // A damaged record must not take the game down with it: the panel opens with what
+        // it showed before, and the reason goes to the log.
+        engine::Log::Error(std::string("Cannot fill the panel: ") + e.what());
+    }
     menuCurrent = menu;
+}
+
+void UI::CloseGame() {
+    engine::Application* app = engine::Application::Instance();
+    if (engine::Scene* scene = engine::Scene::Current()) scene->NotifyQuit();
+    if (app) app->Quit();
 }
 
 bool UI::IsCorrectRotationMode() const {

@@ -30,10 +30,26 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The back key, polled every frame: on the table it opens the main menu, on the main
+    // menu and the winning-deal panel it returns to the table, anywhere else to the menu.
+    void Update() override;
 
     static void ShowMenu(Menu menu);
     static void ShowMenu(int menuId) { ShowMenu(static_cast<Menu>(menuId)); }
     static void HideAll();
+    // Quits the application; the game on the table is saved as on any other quit.
+    static void CloseGame();
     bool IsCorrectRotationMode() const;
     static PositionState AutoPopUpState();
+
+    // The auto-finish offer and the result pop-up (UIPopUps.cpp).
+    static void ShowAutoPopUp();
+    static void HideAutoPopUp();
+    static void BlockScreenForWin();
+    static void ShowWinPopUp();
+    static void ShowLossPopUp();
+    static void HideFinishPopUp();
+
+    static constexpr float AUTO_POPUP_RISE = 250;
+    static constexpr float AUTO_POPUP_TIME = 0.3f;
 };

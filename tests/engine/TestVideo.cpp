@@ -133,7 +133,8 @@ struct Writer {
         frame->format = audio->sample_fmt;
         frame->sample_rate = SAMPLE_RATE;
         frame->nb_samples = length;
-        if (!Check(av_channel_layout_copy(&frame->ch_layout, &audio->ch_layout), "sound layout")) return false;
+        if (!Check(av_channel_layout_copy(&frame->ch_layout, &audio->ch_layout), "sound layout"))
+            return false;
         if (!Check(av_frame_get_buffer(frame, 0), "sound buffer")) return false;
         for (int ch = 0; ch < 2; ++ch) {
             auto* samples = reinterpret_cast<float*>(frame->data[ch]);
@@ -167,7 +168,8 @@ bool Write(const std::string& path, const Spec& spec, std::string* error) {
             samples += w.audio->frame_size;
         }
     }
-    ok = ok && w.Encode(w.video, w.videoStream, nullptr) && (!spec.sound || w.Encode(w.audio, w.audioStream, nullptr));
+    ok = ok && w.Encode(w.video, w.videoStream, nullptr) &&
+         (!spec.sound || w.Encode(w.audio, w.audioStream, nullptr));
     ok = ok && w.Check(av_write_trailer(w.out), "trailer");
     if (!ok && error) *error = w.error.empty() ? "unknown failure" : w.error;
     return ok;

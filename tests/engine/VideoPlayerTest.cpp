@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/Audio.h"
 #include "engine/Graphics.h"
@@ -18,8 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float FRAME = 1.f / 60;
-// Opening happens in the call; finding the streams and the first picture take a frame each.
-constexpr int PREPARE_FRAMES = 2;
+// On the virtual clock preparing takes exactly one frame.
+constexpr int PREPARE_FRAMES = 1;
 
 fs::path Folder() { return fs::temp_directory_path() / ("quenlow_video_" + std::to_string(::getpid())); }
 
@@ -89,14 +90,11 @@ struct VideoPlayerTest : ::testing::Test {
     }
 };
 
-TEST_F(VideoPlayerTest, PreparesInAFewFramesWithTheFirstPictureReady) {
+TEST_F(VideoPlayerTest, PreparesInAFrameWithTheFirstPictureReady) {
     player->SetSource(withSound);
     player->Prepare();
-    for (int i = 0; i < PREPARE_FRAMES - 1; ++i) {
-        EXPECT_FALSE(player->IsPrepared());
-        scene.Step(FRAME);
-    }
-    scene.Step(FRAME);
+    EXPECT_FALSE(player->IsPrepared());
+    Frames(PREPARE_FRAMES);
     ASSERT_TRUE(player->IsPrepared());
     EXPECT_EQ(player->Width(), 64);
     EXPECT_EQ(player->Height(), 64);
@@ -132,7 +130,8 @@ TEST_F(VideoPlayerTest, PlaysEveryPictureInOrderWithItsSoundAndEndsOnce) {
     for (int i = 0; i < 16; ++i) all.push_back(i);
     EXPECT_EQ(seen, all);
     // Each picture comes up within a frame of its time (1/16 s apart).
-    for (std::size_t i = 0; i < shownAt.size(); ++i) EXPECT_NEAR(shownAt[i], double(i) / 16, FRAME + 1e-6) << i;
+    for (std::size_t i = 0; i < shownAt.size(); ++i)
+        EXPECT_NEAR(shownAt[i], double(i) / 16, FRAME + 1e-6) << i;
 
     EXPECT_EQ(ends, 1);
     EXPECT_NEAR(endedAt - start, 1.0, 0.05);
@@ -175,8 +174,8 @@ TEST_P(VideoPlayerFrameTime, ShowsWhatIsDueAndEndsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Clock, VideoPlayerFrameTime,
                          ::testing::Values(FrameTimeCase{1.f / 16, 16},  // exactly the clip's rate
-                                           FrameTimeCase{0.1f, 11},      // 0, 1, 3, 4, 6, 8, 9, 11, 12, 14, 15
-                                           FrameTimeCase{0.25f, 5}));    // 0, 4, 8, 12 and the last
+                                           FrameTimeCase{0.1f, 11},    // 0, 1, 3, 4, 6, 8, 9, 11, 12, 14, 15
+                                           FrameTimeCase{0.25f, 5}));  // 0, 4, 8, 12 and the last
 
 TEST_F(VideoPlayerTest, SoundIsOnlyDecodedWhenItHasSomewhereToGo) {
     struct Case {
@@ -186,7 +185,8 @@ TEST_F(VideoPlayerTest, SoundIsOnlyDecodedWhenItHasSomewhereToGo) {
         bool speaker;
     };
     for (Case c : {Case{"file without sound", true, 0, true}, Case{"no track chosen", false, -1, true},
-                   Case{"no source to play through", false, 0, false}, Case{"a track the file lacks", false, 1, true}}) {
+                   Case{"no source to play through", false, 0, false},
+                   Case{"a track the file lacks", false, 1, true}}) {
         SCOPED_TRACE(c.name);
         ends = 0;
         player->audioTrack = c.track;
@@ -217,7 +217,11 @@ TEST_F(VideoPlayerTest, AMissingFileNeverBecomesPreparedAndSaysSo) {
 
     // Nor does a file that is no video at all.
     const std::string junk = (Folder() / "junk.mp4").string();
-    { std::FILE* f = std::fopen(junk.c_str(), "wb"); std::fputs("not a video", f); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(junk.c_str(), "wb");
+        std::fputs("not a video", f);
+        std::fclose(f);
+    }
     Log::ClearCaptured();
     player->SetSource(junk);
     player->Prepare();

@@ -1,0 +1,26 @@
+#include "scene/FreshRun.h"
+
+#include "flow/Game.h"
+#include "flow/GameLogic.h"
+#include "storage/GameData.h"
+#include "table/Card.h"
+#include "table/Constants.h"
+#include "table/Step.h"
+#include "ui/Settings.h"
+#include "ui/UI.h"
+
+void StartFreshRun() {
+    Game::state = Game::State::Empty;
+    Game::isTimeAttack = false;
+    Game::isUndo = false;
+    Game::SetIsDailyGame(false);
+    Game::SetSteps(0);
+    Step::Steps.clear();
+    Card::finalStackSeriesCounter = 0;
+    Card::timerToRefreshFinalStackSeriesCounter = 0;
+    GameLogic::gameSeed = 0;
+    GameData::playerId.reset();
+    UI::menuCurrent = UI::Menu::Main;
+    Settings::SetCurrentOrientation(ScreenOrientation::Portrait);
+    Constants::Reset();
+}

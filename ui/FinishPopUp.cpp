@@ -1,0 +1,12 @@
+#include "ui/FinishPopUp.h"
+
+#include "flow/CoroutinesManager.h"
+
+void FinishPopUp::OnFinishPopUpClosed() {
+    if (stopFireworks) {
+        stopFireworks();
+        return;
+    }
+    if (CoroutinesManager* holder = CoroutinesManager::Instance())
+        CoroutinesManager::Stop(holder->rocketsShooter);
+}

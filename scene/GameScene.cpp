@@ -8,6 +8,8 @@
 #include "flow/GameLogic.h"
 #include "fx/Technical.h"
 #include "scene/CardArt.h"
+#include "scene/Celebrations.h"
+#include "scene/FreshRun.h"
 #include "scene/Layout.h"
 #include "scene/Panels.h"
 #include "scene/PanelsKit.h"
@@ -220,6 +222,7 @@ std::array<SceneObject*, UI::MENU_COUNT> BuildMenuPanels(SceneObject* canvas) {
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+    StartFreshRun();
     Files::SetDataFolder(options.dataFolder);
     Constants::Reset();
     Constants::RESOURCES_PATH = options.dataFolder;
@@ -293,6 +296,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     ui->shadowsColored = {pictures->glowRed, pictures->glowBlack};
     canvasObject->SetActive(true);
     BuildVideoTemplate(scene, pictures);
+    celebrations::Install(canvasObject, pictures);
     UI::ShowMenu(UI::Menu::Game);
 }
 

@@ -97,6 +97,9 @@ void EndTableFixture::SetUp() {
     game = Game::Instance();
     ui = UI::Instance();
     ASSERT_NE(game, nullptr);
+    // The card show between a win and its result has tests of its own; here the result
+    // follows the win at once, as it does when no figure can be shown.
+    game->playCardShow = nullptr;
     ASSERT_NE(ui, nullptr);
     BuildMissingPopUps();
     scene.Step(FRAME);

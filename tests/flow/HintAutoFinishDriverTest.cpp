@@ -75,6 +75,9 @@ TEST_F(FlowDriverTest, AcceptsTheOfferAsItSlidesInAndWins) {
     std::string printed;
     ASSERT_EQ(Run("tap QH\nautofinish\nwait 2\n", printed), 0) << printed;
     EXPECT_EQ(Game::state, Game::State::Win);
+    // The card show plays over a blocker first; the result comes when it ends.
+    EXPECT_EQ(driver->Dump()["finishPopUp"], "blocker");
+    ASSERT_EQ(Run("wait 16\n", printed), 0) << printed;
     engine::Json dump = driver->Dump();
     EXPECT_EQ(dump["autoPopUpState"], "Start");  // the accepted offer went away
     EXPECT_EQ(dump["autoFinishing"], false);

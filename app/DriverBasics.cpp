@@ -61,6 +61,7 @@ void RegisterBasicCommands(Driver& driver) {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
         engine::Application& app = d.App();
         std::uint64_t drawnBefore = app.FramesDrawn(), framesBefore = d.GetScene().FrameCount();
+        engine::Log::Info("live: the window takes input for " + a[0] + " s");
         app.Run([&app, until] {
             if (std::chrono::steady_clock::now() >= until) app.StopRun();
         });

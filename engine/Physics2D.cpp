@@ -12,6 +12,12 @@ namespace engine {
 namespace {
 
 constexpr float DEG = 3.14159265358979f / 180.f;
+// Box2D is tuned for bodies of a tenth of a metre to ten metres and caps a body's travel
+// at two metres a step: the table's units (a card is 138 wide) go in as centimetres.
+constexpr float UNITS_PER_METRE = 100;
+
+b2Vec2 ToWorld(Vec2 v) { return b2Vec2(v.x / UNITS_PER_METRE, v.y / UNITS_PER_METRE); }
+Vec2 FromWorld(b2Vec2 v) { return {v.x * UNITS_PER_METRE, v.y * UNITS_PER_METRE}; }
 
 // One world per live scene; it goes with its scene.
 std::map<Scene*, std::unique_ptr<PhysicsWorld>>& Worlds() {
@@ -21,7 +27,7 @@ std::map<Scene*, std::unique_ptr<PhysicsWorld>>& Worlds() {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : world_(std::make_unique<b2World>(b2Vec2(0, GRAVITY))) {
+PhysicsWorld::PhysicsWorld(Scene& scene) : world_(std::make_unique<b2World>(ToWorld({0, GRAVITY}))) {
     scene.AddFixedHook([this](float dt) { Step(dt); });
 }
 
@@ -53,7 +59,7 @@ void Rigidbody2D::Awake() {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     Vec3 p = Object()->WorldPosition();
-    def.position.Set(p.x, p.y);
+    def.position = ToWorld({p.x, p.y});
     def.angle = Object()->WorldRotation() * DEG;
     def.gravityScale = 0;  // still until something throws it
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
@@ -81,7 +87,7 @@ void Rigidbody2D::SetGravityScale(float scale) {
 }
 
 void Rigidbody2D::AddForceImpulse(Vec2 impulse) {
-    if (body_) body_->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
+    if (body_) body_->ApplyLinearImpulseToCenter(ToWorld(impulse), true);
 }
 
 void Rigidbody2D::AddTorqueImpulse(float impulse) {
@@ -90,8 +96,7 @@ void Rigidbody2D::AddTorqueImpulse(float impulse) {
 
 Vec2 Rigidbody2D::Velocity() const {
     if (!body_) return {};
-    b2Vec2 v = body_->GetLinearVelocity();
-    return {v.x, v.y};
+    return FromWorld(body_->GetLinearVelocity());
 }
 
 float Rigidbody2D::AngularVelocity() const { return body_ ? body_->GetAngularVelocity() : 0; }
@@ -101,7 +106,7 @@ void Rigidbody2D::PushTransform() {
     Vec3 p = Object()->WorldPosition();
     float r = Object()->WorldRotation();
     if (Vec2{p.x, p.y} != syncedPosition_ || r != syncedRotation_) {
-        body_->SetTransform(b2Vec2(p.x, p.y), r * DEG);
+        body_->SetTransform(ToWorld({p.x, p.y}), r * DEG);
         syncedPosition_ = {p.x, p.y};
         syncedRotation_ = r;
     }
@@ -109,7 +114,7 @@ void Rigidbody2D::PushTransform() {
 
 void Rigidbody2D::PullTransform() {
     if (!body_->IsAwake() || body_->GetType() != b2_dynamicBody) return;
-    b2Vec2 p = body_->GetPosition();
+    Vec2 p = FromWorld(body_->GetPosition());
     SceneObject* o = Object();
     Vec3 world = o->WorldPosition();
     o->SetWorldPosition({p.x, p.y, world.z});

@@ -191,7 +191,7 @@ void MakeRockets(engine::SceneObject* parent, TablePictures* pictures) {
                                                 {0.7f, 1, 0.5f, 1},    {1, 0.55f, 0.9f, 1}};
     for (int i = 0; i < 5; ++i) {
         float x = -400 + 200 * float(i);
-        float height = 520 + 160 * float((i * 3) % 5) / 4.f;
+        float height = 760 + 360 * float((i * 3) % 5) / 4.f;
         engine::SceneObject* launcher = kit::Object(parent, "Rocket", {x, 0}, {0, 0}, {0.5f, 0});
         launcher->SetActive(false);
         auto* trail = launcher->AddComponent<engine::ParticleSystem>();
@@ -199,7 +199,7 @@ void MakeRockets(engine::SceneObject* parent, TablePictures* pictures) {
         trail->settings.emissionRate = 90;
         trail->settings.duration = 0.55f;
         trail->settings.lifetime = 0.45f;
-        trail->settings.speedMin = 900, trail->settings.speedMax = 1150;
+        trail->settings.speedMin = 1300, trail->settings.speedMax = 1600;
         trail->settings.spreadDegrees = 8;
         trail->settings.gravity = -900;
         trail->settings.sizeStart = 22, trail->settings.sizeEnd = 4;
@@ -210,18 +210,18 @@ void MakeRockets(engine::SceneObject* parent, TablePictures* pictures) {
 
         engine::SceneObject* burst = kit::Object(launcher, "Burst", {0, height}, {0, 0});
         auto* bang = burst->AddComponent<engine::ParticleSystem>();
-        bang->settings.burstCount = 70;
+        bang->settings.burstCount = 110;
         bang->settings.startDelay = 0.6f;
         bang->settings.lifetime = 1.3f;
-        bang->settings.speedMin = 180, bang->settings.speedMax = 520;
+        bang->settings.speedMin = 220, bang->settings.speedMax = 720;
         bang->settings.gravity = -260;
-        bang->settings.sizeStart = 34, bang->settings.sizeEnd = 8;
+        bang->settings.sizeStart = 50, bang->settings.sizeEnd = 10;
         bang->settings.sprite = pictures->star;
         bang->SetColor(COLOURS[i]);
 
         engine::SceneObject* sparks = kit::Object(launcher, "Sparks", {0, height}, {0, 0});
         auto* glitter = sparks->AddComponent<engine::ParticleSystem>();
-        glitter->settings.burstCount = 40;
+        glitter->settings.burstCount = 60;
         glitter->settings.startDelay = 0.65f;
         glitter->settings.lifetime = 1.8f;
         glitter->settings.speedMin = 60, glitter->settings.speedMax = 260;

@@ -14,6 +14,7 @@ for _ in $(seq 50); do [ -s "$OUT/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$OUT/display")"
 
 cat >"$OUT/play.txt" <<SCRIPT
+wait 4.5
 deal random 0
 wait 2
 live 9
@@ -25,7 +26,9 @@ SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$OUT/data" --script "$OUT/play.txt" >"
 GAME_PID=$!
 
 WINDOW=$(xdotool search --sync --name "Quenlow Solitaire" | head -1)
-sleep 1.5
+# The scripted part plays alone; the hand comes in once the window takes input.
+for _ in $(seq 300); do grep -q "live: the window takes input" "$OUT/log" && break; sleep 0.1; done
+sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 # Table units to window pixels: the 540x960 window shows the 1080x1920 table at half size.
 at() { echo $((X + 270 + $1 / 2)) $((Y + 480 - $2 / 2)); }

@@ -140,21 +140,21 @@ TEST_F(TrophyPanelTest, TenRowsAreBuiltOnceWithTheirRanks) {
 TEST_F(TrophyPanelTest, EachButtonShowsItsTableAndHidesItself) {
     Files::SaveParam(Files::Param::Trophy, R"({"score":[150,120,90],"times":[0.5,3.0],"steps":[120,80]})");
     struct Switch {
-        void (TrophyPanel::*show)();
-        engine::SceneObject* TrophyPanel::*hidden;
+        std::function<void()> show;
+        engine::SceneObject* hidden;
         std::vector<std::string> rows;
     };
     const std::vector<Switch> switches = {
-        {&TrophyPanel::ShowTime, &TrophyPanel::buttonsTopTime, Padded({".5", "3"})},
-        {&TrophyPanel::ShowSteps, &TrophyPanel::buttonsTopSteps, Padded({"120", "80"})},
-        {&TrophyPanel::ShowScore, &TrophyPanel::buttonsTopScore, Padded({"150", "120", "90"})},
+        {[this] { panel->ShowTime(); }, panel->buttonsTopTime, Padded({".5", "3"})},
+        {[this] { panel->ShowSteps(); }, panel->buttonsTopSteps, Padded({"120", "80"})},
+        {[this] { panel->ShowScore(); }, panel->buttonsTopScore, Padded({"150", "120", "90"})},
     };
+    const std::vector<engine::SceneObject*> buttons = {panel->buttonsTopScore, panel->buttonsTopTime,
+                                                       panel->buttonsTopSteps};
     for (const Switch& s : switches) {
-        (panel->*s.show)();
+        s.show();
         EXPECT_EQ(Values(), s.rows);
-        for (auto button :
-             {&TrophyPanel::buttonsTopScore, &TrophyPanel::buttonsTopTime, &TrophyPanel::buttonsTopSteps})
-            EXPECT_EQ((panel->*button)->ActiveSelf(), button != s.hidden);
+        for (engine::SceneObject* button : buttons) EXPECT_EQ(button->ActiveSelf(), button != s.hidden);
     }
 }
 

@@ -20,6 +20,11 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
 // std::runtime_error (the file is untouched and no temporary file is left) on failure.
 void WriteFileAtomic(const std::string& path, std::string_view data);
 
+// The lines of a text: LF, CR and CRLF all end a line (files copied between platforms
+// arrive with any of them); a last line without a line end still counts, and nothing after
+// the last line end does.
+std::vector<std::string> SplitLines(std::string_view text);
+
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 // Creates the folder and its missing parents; true when the folder exists afterwards.

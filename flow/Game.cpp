@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/CoroutinesManager.h"
+#include "flow/DealTable.h"
 #include "flow/GameLogic.h"
 #include "flow/SeededRandom.h"
 #include "fx/Technical.h"
@@ -163,17 +164,10 @@ struct DealPlace {
     bool faceUp;
 };
 
-// Deck positions 0-27 go to the columns, column 6 first (its last card face up), down to
-// column 0; positions 28-51 go face down to the stock, 51 on top.
 DealPlace DealTable(int id) {
-    static constexpr int FIRST[7] = {27, 25, 22, 18, 13, 7, 0};  // first deck position of each column
-    if (id >= 28) return {ClosedStack::Instance.Get(), false};
-    for (int column = 0; column < 7; ++column) {
-        int first = FIRST[column];
-        if (id >= first && id < first + column + 1)
-            return {CardsStack::Instance[std::size_t(column)].Get(), id == first + column};
-    }
-    return {nullptr, false};
+    flow::DealSlot slot = flow::DealSlotOf(id);
+    if (slot.column == flow::DealSlot::STOCK) return {ClosedStack::Instance.Get(), false};
+    return {CardsStack::Instance[std::size_t(slot.column)].Get(), slot.faceUp};
 }
 
 }  // namespace

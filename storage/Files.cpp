@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -28,20 +29,7 @@ bool IsKey(Files::Param param) { return param >= 0 && param < Files::PARAM_COUNT
 
 enum class ReadResult { Ok, Missing, Failed };
 
-// LF, CR and CRLF all end a line (files copied between platforms arrive with any of them);
-// a last line without a line end still counts, and nothing after the last line end does.
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-    return lines;
-}
+using engine::SplitLines;
 
 ReadResult ReadLines(const std::string& path, std::vector<std::string>& lines) {
     lines.clear();

@@ -11,6 +11,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "flow/CoroutinesManager.h"
+#include "flow/DealTable.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "fx/Technical.h"
@@ -87,34 +88,18 @@ int LiveCardCount() {
 
 // Where the deal puts the card at deck position id: 0-27 to the columns, column 6 first
 // and down to column 0, each column's last card face up; 28-51 face down to the stock.
-// It must match Game's deal, whose order it completes.
+// The same table as the deal's, whose order it completes.
 struct DealPlace {
     int pile;
     bool faceUp;
 };
 
 DealPlace DealTable(int id) {
-    static constexpr int FIRST[COLUMNS] = {27, 25, 22, 18, 13, 7, 0};
-    if (id >= 28) return {STOCK, false};
-    for (int column = 0; column < COLUMNS; ++column)
-        if (id >= FIRST[column] && id <= FIRST[column] + column)
-            return {column, id == FIRST[column] + column};
-    return {STOCK, false};
+    flow::DealSlot slot = flow::DealSlotOf(id);
+    return {slot.column == flow::DealSlot::STOCK ? STOCK : slot.column, slot.faceUp};
 }
 
-// LF, CR and CRLF all end a line, as in the parameter file.
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-    return lines;
-}
+using engine::SplitLines;
 
 [[noreturn]] void Fail(const std::string& text) { throw std::runtime_error(text); }
 

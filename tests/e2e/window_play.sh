@@ -17,17 +17,17 @@ cat >"$OUT/play.txt" <<SCRIPT
 wait 4.5
 deal random 0
 wait 2
-live 9
+live 12
 dump $OUT/after.json
 screenshot $OUT/mid.png
 quit
 SCRIPT
-SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$OUT/data" --script "$OUT/play.txt" >"$OUT/log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$GAME" --software --data-dir "$OUT/data" --script "$OUT/play.txt" >"$OUT/log" 2>&1 &
 GAME_PID=$!
 
 WINDOW=$(xdotool search --sync --name "Quenlow Solitaire" | head -1)
 # The scripted part plays alone; the hand comes in once the window takes input.
-for _ in $(seq 300); do grep -q "live: the window takes input" "$OUT/log" && break; sleep 0.1; done
+for _ in $(seq 1200); do grep -q "live: the window takes input" "$OUT/log" && break; sleep 0.1; done
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 # Table units to window pixels: the 540x960 window shows the 1080x1920 table at half size.

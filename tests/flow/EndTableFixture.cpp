@@ -11,6 +11,7 @@
 #include "flow/CoroutinesManager.h"
 #include "flow/GameLogic.h"
 #include "scene/GameScene.h"
+#include "support/TestFolder.h"
 #include "table/CardNames.h"
 #include "table/Step.h"
 
@@ -76,20 +77,7 @@ void EndTableFixture::LayOut(const Table& table, bool drawThree, bool vegas) {
 }
 
 void EndTableFixture::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    folder = fs::temp_directory_path() / ("quenlow-end-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-
-    // The game's statics outlive a scene: every test starts from a fresh run's values.
-    Game::state = Game::State::Empty;
-    Game::isTimeAttack = false;
-    Game::isUndo = false;
-    Game::SetIsDailyGame(false);
-    Step::Steps.clear();
+    folder = FreshTestFolder("quenlow-end");
 
     engine::Log::SetStderr(false);
     engine::Log::StartCapture();

@@ -14,6 +14,7 @@
 #include "storage/Files.h"
 #include "storage/GameData.h"
 #include "storage/Saving.h"
+#include "support/TestFolder.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
 #include "table/FinalStack.h"
@@ -26,12 +27,7 @@ namespace fs = std::filesystem;
 namespace savetest {
 
 void SaveFixture::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder = fs::temp_directory_path() / ("quenlow-save-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = FreshTestFolder("quenlow-save");
     engine::Log::SetStderr(false);
     engine::Log::StartCapture();
     Restart();

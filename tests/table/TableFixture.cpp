@@ -11,6 +11,7 @@
 #include "flow/CoroutinesManager.h"
 #include "flow/GameLogic.h"
 #include "scene/GameScene.h"
+#include "support/TestFolder.h"
 #include "table/CardNames.h"
 #include "table/Step.h"
 #include "ui/Settings.h"
@@ -22,21 +23,7 @@ using engine::Vec2;
 namespace tabletest {
 
 void TableFixture::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    folder = fs::temp_directory_path() / ("quenlow-table-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-
-    // The game's statics outlive a scene; every test starts from a fresh run's values.
-    Game::state = Game::State::Empty;
-    Game::isTimeAttack = false;
-    Game::isUndo = false;
-    Step::Steps.clear();
-    Card::finalStackSeriesCounter = 0;
-    Card::timerToRefreshFinalStackSeriesCounter = 0;
+    folder = FreshTestFolder("quenlow-table");
 
     engine::Log::SetStderr(false);
     engine::Log::StartCapture();

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "flow/Game.h"
 #include "scene/GameScene.h"
+#include "support/TestFolder.h"
 
 namespace uitest {
 
@@ -26,11 +27,7 @@ engine::SceneObject* FindActiveButton(engine::SceneObject* root, const std::stri
 }  // namespace
 
 void UiFixture::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() /
-             ("quenlow-ui-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = FreshTestFolder("quenlow-ui");
     engine::Log::SetStderr(false);
     engine::Log::StartCapture();
     engine::Log::ClearCaptured();

@@ -39,6 +39,16 @@ namespace {
 
 constexpr Vec2 CARD{CardArt::CARD_WIDTH, CardArt::CARD_HEIGHT};
 
+// An empty table (the first run, or a saved game that could not come back) says how to
+// begin, instead of leaving a newcomer in front of bare felt.
+class EmptyTableHint : public engine::Component {
+public:
+    SceneObject* message = nullptr;
+    void Update() override {
+        if (message) message->SetActive(Game::state == Game::State::Empty);
+    }
+};
+
 SceneObject* BuildSystems(engine::Scene& scene) {
     SceneObject* systems = scene.CreateObject("Systems");
     systems->AddComponent<Technical>();
@@ -256,6 +266,11 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     SceneObject* table = kit::Object(gamePanel, "Table", {0, 0}, layout::REFERENCE);
     BuildPiles(table, pictures);
     kit::Object(table, "Cards", {0, 0}, {0, 0});
+    SceneObject* hint = kit::Object(table, "EmptyTableHint", {0, -120}, {0, 0});
+    auto* emptyHint = hint->AddComponent<EmptyTableHint>();
+    emptyHint->message = kit::Text(hint, "EmptyTableText", "Tap New to deal a game", 54, {0, 0}, {1000, 80},
+                                   kit::TEXT_DIM)
+                             ->Object();
 
     SceneObject* dataObject = systems->AddChild("GameData");
     GameData* data = dataObject->AddComponent<GameData>();

@@ -91,7 +91,7 @@ void ParticleSystem::Draw(DrawList& out) const {
         DrawQuad quad;
         quad.center = {origin.x + p.position.x * scale.x, origin.y + p.position.y * scale.y};
         quad.size = {std::abs(size * scale.x), std::abs(size * scale.y)};
-        quad.rotation = p.rotation;
+        quad.rotation = settings.spin ? p.rotation : 0;
         quad.tint = {tint.r, tint.g, tint.b, tint.a * (1 - t * t)};
         quad.picture = settings.sprite ? settings.sprite->picture : nullptr;
         out.Add(quad);

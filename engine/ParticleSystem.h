@@ -23,6 +23,9 @@ public:
         float directionDegrees = 90;
         bool loop = false;
         float startDelay = 0;       // seconds from Play to the first particle
+        // Round sparks look the same turned; a turned sprite costs a software renderer a
+        // rotated copy per particle and frame, so only shapes that show it spin.
+        bool spin = false;
         SpritePtr sprite;
     };
     Settings settings;

@@ -25,7 +25,8 @@ engine::PicturePtr Memo(int kind, int a, int b, const std::function<engine::Pict
     auto key = std::make_tuple(kind, a, b);
     auto it = drawn.find(key);
     if (it != drawn.end()) return it->second;
-    if (drawn.size() > 600) drawn.clear();  // sizes come and go with the window: stay small
+    // About two sizes' worth: a window resized back and forth does not pile up old felts.
+    if (drawn.size() > 200) drawn.clear();
     return drawn[key] = make();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "scene/GameScene.h"
+#include "support/DriverFixture.h"
 #include "table/Step.h"
 #include "tests/flow/EndTableFixture.h"
 
@@ -19,51 +20,12 @@ namespace fs = std::filesystem;
 namespace flowtest {
 namespace {
 
-class FlowDriverTest : public ::testing::Test {
+class FlowDriverTest : public DriverFixture {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("quenlow-flow-driver-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        Game::state = Game::State::Empty;
-        Step::Steps.clear();
-        engine::Log::SetStderr(false);
-        engine::AppOptions options;
-        options.headless = true;
-        options.dataDir = folder.string();
-        app = std::make_unique<engine::Application>(options);
-        ASSERT_TRUE(app->Init());
-        BuildGameScene(app->GetScene(), {app->DataDir(), app->PixelWidth(), app->PixelHeight()});
-        driver = std::make_unique<Driver>(*app);
-        RegisterBasicCommands(*driver);
-        RegisterTableCommands(*driver);
-        RegisterInputCommands(*driver);
-        RegisterFlowCommands(*driver);
-        driver->Frames(1);
-    }
-    void TearDown() override {
-        driver.reset();
-        app.reset();
-        engine::Log::SetStderr(true);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    int Run(const std::string& script, std::string& printed) {
-        std::istringstream in(script);
-        std::ostringstream err;
-        std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
-        int result = driver->Run(in);
-        std::cerr.rdbuf(old);
-        printed = err.str();
-        return result;
-    }
     void LayOut(const Table& table) {
         LayOutTable(table);
         driver->Frames(1);
     }
-
-    fs::path folder;
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<Driver> driver;
 };
 
 // The Queen of Hearts goes home and turns the last card up: the game is decided.

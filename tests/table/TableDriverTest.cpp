@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "scene/GameScene.h"
+#include "support/DriverFixture.h"
 #include "table/Card.h"
 
 namespace fs = std::filesystem;
@@ -25,45 +26,7 @@ struct ScriptCase {
     const char* error;  // what the run prints, exactly
 };
 
-class TableDriverFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("quenlow-driver-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        engine::Log::SetStderr(false);
-        engine::AppOptions options;
-        options.headless = true;
-        options.dataDir = folder.string();
-        app = std::make_unique<engine::Application>(options);
-        ASSERT_TRUE(app->Init());
-        BuildGameScene(app->GetScene(), {app->DataDir(), app->PixelWidth(), app->PixelHeight()});
-        driver = std::make_unique<Driver>(*app);
-        RegisterBasicCommands(*driver);
-        RegisterTableCommands(*driver);
-        RegisterInputCommands(*driver);
-        driver->Frames(1);
-    }
-    void TearDown() override {
-        driver.reset();
-        app.reset();
-        engine::Log::SetStderr(true);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    // Runs the script; what it printed to standard error goes to `printed`.
-    int Run(const std::string& script, std::string& printed) {
-        std::istringstream in(script);
-        std::ostringstream err;
-        std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
-        int result = driver->Run(in);
-        std::cerr.rdbuf(old);
-        printed = err.str();
-        return result;
-    }
-    fs::path folder;
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<Driver> driver;
-};
+using TableDriverFixture = DriverFixture;
 
 class TableDriverTest : public TableDriverFixture, public ::testing::WithParamInterface<ScriptCase> {};
 

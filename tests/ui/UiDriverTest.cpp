@@ -15,56 +15,20 @@
 #include "engine/Log.h"
 #include "flow/Game.h"
 #include "scene/GameScene.h"
+#include "support/DriverFixture.h"
 #include "ui/UI.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class UiDriverTest : public ::testing::Test {
+class UiDriverTest : public DriverFixture {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("quenlow-ui-driver-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        engine::Log::SetStderr(false);
-        engine::AppOptions options;
-        options.headless = true;
-        options.dataDir = folder.string();
-        app = std::make_unique<engine::Application>(options);
-        ASSERT_TRUE(app->Init());
-        BuildGameScene(*app);
-        driver = std::make_unique<Driver>(*app);
-        RegisterBasicCommands(*driver);
-        RegisterTableCommands(*driver);
-        RegisterInputCommands(*driver);
-        RegisterUiCommands(*driver);
-        driver->Frames(1);
-    }
-    void TearDown() override {
-        driver.reset();
-        app.reset();
-        engine::Log::SetStderr(true);
-        Game::isTimeAttack = false;
-        Game::state = Game::State::Empty;
-        UI::menuCurrent = UI::Menu::Main;
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    bool WithSplash() const override { return true; }
     // Runs the script; the error it printed, if any, lands in `printed`.
-    int Run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream err;
-        std::streambuf* old = std::cerr.rdbuf(err.rdbuf());
-        int result = driver->Run(in);
-        std::cerr.rdbuf(old);
-        printed = err.str();
-        return result;
-    }
+    int Run(const std::string& script) { return DriverFixture::Run(script, printed); }
     engine::Json Dump() { return driver->Dump(); }
 
-    fs::path folder;
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<Driver> driver;
     std::string printed;
 };
 

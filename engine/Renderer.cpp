@@ -166,6 +166,12 @@ void Renderer::DrawNineSlice(const DrawList& list, const engine::DrawQuad& q, SD
             SDL_Rect src{int(sx[col]), int(sy[row]), int(std::lround(sw)), int(std::lround(sh))};
             SDL_FRect dst{x0 + dx[col], y0 + dy[row], dw, dh};
             if (Unrotated(q.rotation)) {
+                // Neighbouring pieces share whole-pixel edges: each rounded on its own, a
+                // fractional scale would leave a one-pixel seam between them.
+                float left = std::round(x0 + dx[col]), right = std::round(x0 + dx[col + 1]);
+                float top = std::round(y0 + dy[row]), bottom = std::round(y0 + dy[row + 1]);
+                dst = {left, top, right - left, bottom - top};
+                if (dst.w <= 0 || dst.h <= 0) continue;
                 SDL_RenderCopyF(sdl_, texture, &src, &dst);
             } else {
                 SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};

@@ -6,22 +6,11 @@
 #include "engine/SceneObject.h"
 
 namespace engine {
-namespace {
-
-constexpr float DEG = 3.14159265358979f / 180.f;
-
-Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0) return v;
-    float c = std::cos(degrees * DEG), s = std::sin(degrees * DEG);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-}  // namespace
 
 std::array<Vec2, 4> DrawQuad::Corners() const {
     Vec2 h = size * 0.5f;
-    return {center + Rotate({-h.x, -h.y}, rotation), center + Rotate({h.x, -h.y}, rotation),
-            center + Rotate({h.x, h.y}, rotation), center + Rotate({-h.x, h.y}, rotation)};
+    return {center + Rotated({-h.x, -h.y}, rotation), center + Rotated({h.x, -h.y}, rotation),
+            center + Rotated({h.x, h.y}, rotation), center + Rotated({-h.x, h.y}, rotation)};
 }
 
 void DrawList::SetView(float scaleFactor, int pixelWidth, int pixelHeight) {

@@ -53,6 +53,16 @@ struct Color {
     }
 };
 
+constexpr float PI = 3.14159265358979f;
+constexpr float DEG_TO_RAD = PI / 180.f;
+
+// The point turned counter-clockwise about the origin.
+inline Vec2 Rotated(Vec2 v, float degrees) {
+    if (degrees == 0) return v;
+    float c = std::cos(degrees * DEG_TO_RAD), s = std::sin(degrees * DEG_TO_RAD);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 inline float Clamp01(float t) { return std::clamp(t, 0.f, 1.f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }

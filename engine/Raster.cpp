@@ -8,7 +8,6 @@
 namespace engine {
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 // Flattening error in pixels before the chords are balanced about the curve (Flatten):
 // facets this small do not show through anti-aliasing.
 constexpr float TOLERANCE = 0.2f;

@@ -8,7 +8,6 @@
 namespace engine {
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 
 }  // namespace
 

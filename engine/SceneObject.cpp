@@ -6,17 +6,6 @@
 #include "engine/Scene.h"
 
 namespace engine {
-namespace {
-
-constexpr float DEG = 3.14159265358979f / 180.f;
-
-Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0) return v;
-    float c = std::cos(degrees * DEG), s = std::sin(degrees * DEG);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-}  // namespace
 
 SceneObject::SceneObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
 
@@ -207,14 +196,14 @@ float SceneObject::WorldRotation() const {
 Vec2 SceneObject::TransformPoint(Vec2 local) const {
     Vec2 s{scale_.x, scale_.y};
     Vec3 here = LocalPosition();
-    Vec2 p = Vec2{here.x, here.y} + Rotate({local.x * s.x, local.y * s.y}, rotation_);
+    Vec2 p = Vec2{here.x, here.y} + Rotated({local.x * s.x, local.y * s.y}, rotation_);
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec2 SceneObject::InverseTransformPoint(Vec2 world) const {
     Vec2 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vec3 here = LocalPosition();
-    Vec2 d = Rotate(p - Vec2{here.x, here.y}, -rotation_);
+    Vec2 d = Rotated(p - Vec2{here.x, here.y}, -rotation_);
     return {scale_.x != 0 ? d.x / scale_.x : 0, scale_.y != 0 ? d.y / scale_.y : 0};
 }
 

@@ -10,7 +10,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 
 float Alpha(const Picture& p, int x, int y) { return float(p.At(x, y) >> 24) / 255.f; }
 int Red(std::uint32_t px) { return int(px & 0xFF); }

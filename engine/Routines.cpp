@@ -210,12 +210,6 @@ void Routines::SetClock(std::uint64_t frameIndex, std::uint64_t fixedIndex, doub
     now_ = now;
 }
 
-bool Routines::HasFrameOrFixedWaiters() const {
-    for (auto& [id, e] : entries_)
-        if (e.wait == Routine::Wait::Frame || e.wait == Routine::Wait::Fixed) return true;
-    return false;
-}
-
 bool Routines::HasFixedWaiters() const {
     for (auto& [id, e] : entries_)
         if (e.wait == Routine::Wait::Fixed) return true;

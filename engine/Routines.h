@@ -32,8 +32,6 @@ public:
     // Keeps the scheduler's idea of "now" in step with the scene between ticks.
     void SetClock(std::uint64_t frameIndex, std::uint64_t fixedIndex, double now);
 
-    // For the idle main loop: something waits on fixed steps or on the very next frame.
-    bool HasFrameOrFixedWaiters() const;
     // Only the fixed-step waiters: simulation that must run at its own rate. Frame waiters
     // are left out on purpose, as a clock polling every frame would keep the loop busy.
     bool HasFixedWaiters() const;

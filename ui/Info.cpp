@@ -27,9 +27,9 @@ const char* Info::RulesText() {
            "\n"
            "Waste: its top card may be played to a column or a foundation.\n"
            "\n"
-           "Moving cards: drag a card, or a run of cards, to where it should go. Tap or "
-           "double-tap a card to send it to its foundation, or to the first column that takes "
-           "it when no foundation does.\n"
+           "Moving cards: drag a card, or a run of cards, to where it should go. One tap is "
+           "enough, no need to double-tap: it sends a card to its foundation, or to the first "
+           "column that takes it when no foundation does.\n"
            "\n"
            "Not every deal can be won. Drawing one card at a time is easier than drawing three.";
 }

@@ -24,11 +24,8 @@ engine::Canvas& TheCanvas() {
 }
 
 Card* FindCard(const std::string& name) {
-    auto parsed = CardNames::Parse(name);
-    if (!parsed) throw DriverError("\"" + name + "\" is not a card (write it like 7H, KS, TC)");
-    for (auto& ref : Card::cards)
-        if (Card* card = ref.Get())
-            if (card->cardData.number == parsed->first && card->cardData.suit == parsed->second) return card;
+    if (!CardNames::Parse(name)) throw DriverError("\"" + name + "\" is not a card (write it like 7H, KS, TC)");
+    if (Card* card = CardNames::Find(name)) return card;
     throw DriverError("card " + name + " is not on the table");
 }
 

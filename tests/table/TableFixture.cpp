@@ -112,14 +112,9 @@ void TableFixture::Ready(bool drawThree, bool vegas) {
 }
 
 Card* TableFixture::CardOf(const std::string& name) const {
-    auto parsed = CardNames::Parse(name);
-    if (parsed)
-        for (auto& ref : Card::cards)
-            if (Card* card = ref.Get())
-                if (card->cardData.number == parsed->first && card->cardData.suit == parsed->second)
-                    return card;
-    ADD_FAILURE() << "no card " << name << " on the table";
-    return nullptr;
+    Card* card = CardNames::Find(name);
+    if (!card) ADD_FAILURE() << "no card " << name << " on the table";
+    return card;
 }
 
 std::vector<std::string> TableFixture::Names(const CardsStack* pile) {

@@ -4,10 +4,10 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "flow/CoroutinesManager.h"
-#include "flow/DealTable.h"
+#include "fx/CoroutinesManager.h"
+#include "rules/DealTable.h"
 #include "flow/GameLogic.h"
-#include "flow/SeededRandom.h"
+#include "rules/SeededRandom.h"
 #include "fx/Technical.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
@@ -18,7 +18,7 @@
 #include "table/FinalStack.h"
 #include "table/OpenedStack.h"
 #include "table/Step.h"
-#include "ui/MusicManager.h"
+#include "fx/MusicManager.h"
 #include "ui/Settings.h"
 #include "ui/UI.h"
 
@@ -71,7 +71,7 @@ void Game::NewGame() {
 }
 
 void Game::NewGame(bool timeAttack) {
-    int seed = flow::SeededRandom::FromClock().Next();
+    int seed = rules::SeededRandom::FromClock().Next();
     GameLogic::gameSeed = seed;
     StartGame(seed, state == State::Win, false, timeAttack);
 }
@@ -88,7 +88,7 @@ void Game::GenerateDeck(int randomSeed, bool isDailyGame) {
         if (special) {
             kind = isDrawThreeGame ? DealKind::Hard : DealKind::Easy;
         } else {
-            int r = flow::SeededRandom::FromClock().Next(101);
+            int r = rules::SeededRandom::FromClock().Next(101);
             if (GameData::WinningDealValue() < r)
                 kind = DealKind::Random;
             else
@@ -165,8 +165,8 @@ struct DealPlace {
 };
 
 DealPlace DealTable(int id) {
-    flow::DealSlot slot = flow::DealSlotOf(id);
-    if (slot.column == flow::DealSlot::STOCK) return {ClosedStack::Instance.Get(), false};
+    rules::DealSlot slot = rules::DealSlotOf(id);
+    if (slot.column == rules::DealSlot::STOCK) return {ClosedStack::Instance.Get(), false};
     return {CardsStack::Instance[std::size_t(slot.column)].Get(), slot.faceUp};
 }
 
@@ -175,7 +175,7 @@ DealPlace DealTable(int id) {
 engine::Routine Game::SmoothSpaw() {
     MusicManager::Play(MusicManager::Sfx::GameStart);
     spawning = true;
-    flow::SeededRandom draws = flow::SeededRandom::FromClock();
+    rules::SeededRandom draws = rules::SeededRandom::FromClock();
     engine::Vec2 table = Object()->Size();
     float h = float(draws.Next(3) - 1) * table.x * 0.5f;
     float v = float(draws.Next(3) - 1) * table.y * 0.5f;
@@ -183,7 +183,7 @@ engine::Routine Game::SmoothSpaw() {
     for (int id = 0; id < Card::DECK_SIZE && deck && cardPrefab && parent; ++id) {
         engine::SceneObject* object = cardPrefab(parent);
         Card* card = object->GetComponent<Card>();
-        const flow::CardSerialized& identity = (*deck)[id];
+        const rules::CardSerialized& identity = (*deck)[id];
         card->cardData.number = CardData::Number(identity.number);
         card->cardData.suit = CardData::Suit(identity.suit);
         card->cardData.idInDeck = id;

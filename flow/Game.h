@@ -13,7 +13,7 @@
 #include "engine/Graphics.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
-#include "flow/DeckModel.h"
+#include "rules/DeckModel.h"
 #include "fx/Singleton.h"
 
 class Card;
@@ -31,7 +31,7 @@ public:
     static bool isTimeAttack;
     static bool isUndo;
     engine::SpritePtr cardSuit;
-    std::optional<flow::DeckSerialized> deck = flow::DeckSerialized{};
+    std::optional<rules::DeckSerialized> deck = rules::DeckSerialized{};
     CardTemplate cardPrefab;
     engine::Vec2 cardPrefabSize{138, 194};
     engine::Image* backgroundImage = nullptr;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "table/Card.h"

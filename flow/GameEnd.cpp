@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "flow/Game.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
@@ -12,7 +12,7 @@
 #include "storage/StatisticSave.h"
 #include "table/Constants.h"
 #include "table/FinalStack.h"
-#include "ui/MusicManager.h"
+#include "fx/MusicManager.h"
 #include "ui/UI.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "fx/Technical.h"
@@ -16,7 +16,7 @@
 #include "table/Constants.h"
 #include "table/FinalStack.h"
 #include "table/OpenedStack.h"
-#include "ui/Prefabs.h"
+#include "fx/Prefabs.h"
 
 using engine::Color;
 using engine::Log;

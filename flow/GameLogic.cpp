@@ -5,10 +5,10 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "flow/CoroutinesManager.h"
-#include "flow/Deals.h"
+#include "fx/CoroutinesManager.h"
+#include "rules/Deals.h"
 #include "flow/Game.h"
-#include "flow/MoveRule.h"
+#include "rules/MoveRule.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
 #include "table/FinalStack.h"
@@ -31,7 +31,7 @@ void ForEachPile(F&& f) {
     if (ClosedStack::Instance) f(ClosedStack::Instance.Get());
 }
 
-void SetDeck(flow::DeckSerialized deck) {
+void SetDeck(rules::DeckSerialized deck) {
     if (Game* game = Game::Instance()) game->deck = std::move(deck);
 }
 
@@ -65,39 +65,39 @@ void GameLogic::ClearGame() {
 
 void GameLogic::GenerateDeckRandom(int randomSeed) {
     ClearGame();
-    SetDeck(flow::DealRandom(randomSeed));
+    SetDeck(rules::DealRandom(randomSeed));
     CheckDeck();
 }
 
 void GameLogic::GenerateDeckWinEasy(int randomSeed, int complexity) {
     ClearGame();
-    SetDeck(flow::DealWinEasy(randomSeed, complexity, SharedDraw));
+    SetDeck(rules::DealWinEasy(randomSeed, complexity, SharedDraw));
     CheckDeck();
 }
 
 void GameLogic::GenerateDeckWinDraw3HardVersion(int randomSeed, int complexity) {
     ClearGame();
-    SetDeck(flow::DealWinDraw3Hard(randomSeed, complexity, SharedDraw));
+    SetDeck(rules::DealWinDraw3Hard(randomSeed, complexity, SharedDraw));
     CheckDeck();
 }
 
 void GameLogic::CheckDeck() {
     Game* game = Game::Instance();
     if (!game || !game->deck) return;
-    for (const std::string& line : flow::CheckDeckLines(*game->deck)) engine::Log::Error(line);
+    for (const std::string& line : rules::CheckDeckLines(*game->deck)) engine::Log::Error(line);
 }
 
 bool GameLogic::IsCorrectStep(const Card* card, const CardsStack* targetStack) {
-    flow::PileKind kind;
+    rules::PileKind kind;
     if (typeid(*targetStack) == typeid(CardsStack))
-        kind = flow::PileKind::Tableau;
+        kind = rules::PileKind::Tableau;
     else if (typeid(*targetStack) == typeid(FinalStack))
-        kind = flow::PileKind::Foundation;
+        kind = rules::PileKind::Foundation;
     else if (typeid(*targetStack) == typeid(ClosedStack))
-        kind = flow::PileKind::Stock;
+        kind = rules::PileKind::Stock;
     else
-        kind = flow::PileKind::Waste;
-    std::optional<flow::CardSerialized> top;
-    if (const Card* t = targetStack->GetLastCard()) top = flow::CardSerialized{int(t->cardData.number), int(t->cardData.suit)};
-    return flow::IsCorrectStep({int(card->cardData.number), int(card->cardData.suit)}, kind, top);
+        kind = rules::PileKind::Waste;
+    std::optional<rules::CardSerialized> top;
+    if (const Card* t = targetStack->GetLastCard()) top = rules::CardSerialized{int(t->cardData.number), int(t->cardData.suit)};
+    return rules::IsCorrectStep({int(card->cardData.number), int(card->cardData.suit)}, kind, top);
 }

@@ -3,7 +3,7 @@
 // the table: it clears the table before a deal and leaves the new deal in Game.deck.
 #pragma once
 
-#include "flow/DeckModel.h"
+#include "rules/DeckModel.h"
 #include "fx/Singleton.h"
 
 class Card;
@@ -11,8 +11,8 @@ class CardsStack;
 
 class GameLogic : public engine::Component, public fx::Singleton<GameLogic> {
 public:
-    using CardSerialized = flow::CardSerialized;
-    using DeckSerialized = flow::DeckSerialized;
+    using CardSerialized = rules::CardSerialized;
+    using DeckSerialized = rules::DeckSerialized;
 
     static int gameSeed;
 

@@ -1,5 +1,4 @@
 list(APPEND QUENLOW_SOURCES
-  flow/CoroutinesManager.cpp
   flow/Game.cpp
   flow/GameAutoFinish.cpp
   flow/GameEnd.cpp

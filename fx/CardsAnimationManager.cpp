@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "fx/CardAnimated.h"
-#include "ui/Prefabs.h"
+#include "fx/Prefabs.h"
 #include "ui/UI.h"
 
 namespace {

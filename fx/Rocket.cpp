@@ -4,7 +4,7 @@
 
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 
 std::vector<engine::Ref<Rocket>> Rocket::Instance;
 

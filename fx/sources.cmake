@@ -1,4 +1,4 @@
-list(APPEND QUENLOW_SOURCES fx/Singleton.cpp)
+list(APPEND QUENLOW_SOURCES fx/Singleton.cpp fx/CoroutinesManager.cpp)
 list(APPEND QUENLOW_SOURCES
   fx/CardAnimated.cpp
   fx/CardsAnimationManager.cpp

@@ -11,7 +11,7 @@
 #include "flow/Game.h"
 #include "fx/Rocket.h"
 #include "ui/FinishPopUp.h"
-#include "ui/Prefabs.h"
+#include "fx/Prefabs.h"
 #include "scene/CardArt.h"
 #include "scene/SceneKit.h"
 #include "scene/TablePictures.h"

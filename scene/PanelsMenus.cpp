@@ -7,7 +7,7 @@
 #include "scene/TablePictures.h"
 #include "storage/GameData.h"
 #include "ui/MainMenu.h"
-#include "ui/MusicManager.h"
+#include "fx/MusicManager.h"
 #include "ui/Settings.h"
 #include "ui/UI.h"
 

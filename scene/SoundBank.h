@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
-#include "ui/MusicManager.h"
+#include "fx/MusicManager.h"
 
 // One clip, named as its Sfx ("CardMove", ...), synthesised anew.
 engine::AudioClipPtr MakeSfxClip(MusicManager::Sfx sfx);

@@ -7,7 +7,7 @@
 #include "scene/CardArt.h"
 #include "scene/SceneKit.h"
 #include "scene/TablePictures.h"
-#include "ui/Prefabs.h"
+#include "fx/Prefabs.h"
 #include "ui/Settings.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/Log.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
-#include "flow/SeededRandom.h"
+#include "rules/SeededRandom.h"
 #include "storage/Files.h"
 #include "table/ClosedStack.h"
 #include "table/FinalStack.h"
@@ -196,7 +196,7 @@ void GameData::LoadGameData() {
     // 7. The seed of the deal on the table (a replay deals it again).
     const std::string seed = Files::ReadParam(Files::Param::GameSeed);
     GameLogic::gameSeed =
-        seed.empty() ? flow::SeededRandom::FromClock().Next() : ParseStoredInt(seed, "GameSeed");
+        seed.empty() ? rules::SeededRandom::FromClock().Next() : ParseStoredInt(seed, "GameSeed");
 
     // 8-10. The best results.
     const std::string scoreBest = Files::ReadParam(Files::Param::ScoreBest);

@@ -10,8 +10,8 @@
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
-#include "flow/CoroutinesManager.h"
-#include "flow/DealTable.h"
+#include "fx/CoroutinesManager.h"
+#include "rules/DealTable.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "fx/Technical.h"
@@ -95,8 +95,8 @@ struct DealPlace {
 };
 
 DealPlace DealTable(int id) {
-    flow::DealSlot slot = flow::DealSlotOf(id);
-    return {slot.column == flow::DealSlot::STOCK ? STOCK : slot.column, slot.faceUp};
+    rules::DealSlot slot = rules::DealSlotOf(id);
+    return {slot.column == rules::DealSlot::STOCK ? STOCK : slot.column, slot.faceUp};
 }
 
 using engine::SplitLines;

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "engine/Scene.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "flow/Game.h"
 #include "fx/Technical.h"
 #include "table/CardsStack.h"
 #include "table/Constants.h"
 #include "table/FinalStack.h"
 #include "table/OpenedStack.h"
-#include "ui/MusicManager.h"
+#include "fx/MusicManager.h"
 
 
 using engine::Vec2;
@@ -31,7 +31,7 @@ float FanSide() {
 engine::SpritePtr FaceOf(int idInDeck) {
     Game* game = Game::Instance();
     if (!game || !game->deck || idInDeck >= int(game->deck->cardsSerialized.size())) return nullptr;
-    const flow::CardSerialized& id = (*game->deck)[idInDeck];
+    const rules::CardSerialized& id = (*game->deck)[idInDeck];
     std::size_t index = std::size_t(id.suit) * 13 + std::size_t(id.number);
     return index < game->cardsSprites.size() ? game->cardsSprites[index] : nullptr;
 }

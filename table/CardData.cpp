@@ -17,7 +17,7 @@ const char* CardData::NumberName(int number) {
 void CardData::RefreshData() {
     Game* game = Game::Instance();
     if (!game) return;
-    flow::DeckSerialized deck;
+    rules::DeckSerialized deck;
     for (int i = 0; i < Card::DECK_SIZE; ++i) {
         Card* card = Card::cards[std::size_t(i)].Get();
         if (!card) continue;

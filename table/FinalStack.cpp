@@ -5,7 +5,7 @@
 #include "fx/Technical.h"
 #include "table/Card.h"
 #include "table/Constants.h"
-#include "ui/Prefabs.h"
+#include "fx/Prefabs.h"
 #include "ui/Settings.h"
 #include "ui/UI.h"
 

@@ -7,7 +7,7 @@
 #include "table/ClosedStack.h"
 #include "table/OpenedStack.h"
 #include "table/Step.h"
-#include "ui/MusicManager.h"
+#include "fx/MusicManager.h"
 
 void Card::DrawFromStock() {
     Game* game = Game::Instance();

@@ -1,6 +1,6 @@
 #include "ui/FinishPopUp.h"
 
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 
 void FinishPopUp::OnFinishPopUpClosed() {
     if (stopFireworks) {

@@ -9,7 +9,7 @@
 #include "engine/Graphics.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
-#include "ui/Prefabs.h"
+#include "fx/Prefabs.h"
 
 class Popup : public engine::Component {
 public:

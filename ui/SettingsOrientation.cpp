@@ -4,7 +4,7 @@
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "flow/Game.h"
 #include "fx/Technical.h"
 #include "table/Card.h"

@@ -4,10 +4,10 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "table/Constants.h"
-#include "ui/MusicManager.h"
-#include "ui/Prefabs.h"
+#include "fx/MusicManager.h"
+#include "fx/Prefabs.h"
 #include "ui/Settings.h"
 #include "ui/UI.h"
 

@@ -12,7 +12,7 @@
 #include "storage/StatisticSave.h"
 #include "storage/TrophySave.h"
 #include "ui/FinishPopUp.h"
-#include "ui/MusicManager.h"
+#include "fx/MusicManager.h"
 #include "ui/UI.h"
 
 namespace {

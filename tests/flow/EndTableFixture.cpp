@@ -8,7 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "flow/GameLogic.h"
 #include "scene/GameScene.h"
 #include "support/TestFolder.h"
@@ -58,7 +58,7 @@ void LayOutTable(const Table& table, bool drawThree, bool vegas) {
     if (CoroutinesManager* holder = CoroutinesManager::Instance()) holder->StopEverything();
     game->isHintTimerWorking = false;
     GameLogic::ClearGame();
-    game->deck = flow::DeckSerialized{};
+    game->deck = rules::DeckSerialized{};
     game->isDrawThreeGame = drawThree;
     game->SetIsVegasModeGame(vegas);
     game->spawning = false;

@@ -7,7 +7,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Graphics.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
 #include "storage/Saving.h"

@@ -4,7 +4,7 @@
 
 #include "table/Constants.h"
 #include "tests/flow/EndTableFixture.h"
-#include "ui/Prefabs.h"
+#include "fx/Prefabs.h"
 
 namespace flowtest {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "fx/CardAnimated.h"
 #include "fx/CardsAnimationManager.h"
 #include "fx/Rocket.h"

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "engine/Audio.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "flow/GameLogic.h"
 #include "scene/GameScene.h"
 #include "storage/Files.h"

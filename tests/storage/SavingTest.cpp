@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "flow/GameLogic.h"
 #include "storage/Files.h"
 #include "storage/Saving.h"

@@ -8,7 +8,7 @@
 #include "engine/Draw.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "flow/GameLogic.h"
 #include "scene/GameScene.h"
 #include "support/TestFolder.h"
@@ -67,7 +67,7 @@ void TableFixture::Deal(int seed, bool drawThree, bool vegas) {
 void TableFixture::ClearTable() {
     if (CoroutinesManager* holder = CoroutinesManager::Instance()) holder->StopEverything();
     GameLogic::ClearGame();
-    game->deck = flow::DeckSerialized{};
+    game->deck = rules::DeckSerialized{};
     game->isDrawThreeGame = false;
     game->SetIsVegasModeGame(false);
     game->spawning = false;

@@ -8,7 +8,7 @@
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "ui/MusicManager.h"
+#include "fx/MusicManager.h"
 
 using namespace engine;
 using Sfx = MusicManager::Sfx;

@@ -14,7 +14,7 @@
 #include "scene/TablePictures.h"
 #include "scene/VideoTemplate.h"
 #include "tests/engine/TestVideo.h"
-#include "ui/MusicManager.h"
+#include "fx/MusicManager.h"
 #include "ui/Settings.h"
 #include "ui/UI.h"
 

@@ -12,7 +12,7 @@
 #include "storage/StatisticSave.h"
 #include "storage/TrophySave.h"
 #include "table/CardsStack.h"
-#include "ui/MusicManager.h"
+#include "fx/MusicManager.h"
 #include "ui/StatisticPanel.h"
 #include "ui/TrophyPanel.h"
 #include "ui/UI.h"

@@ -5,7 +5,7 @@
 
 #include "UiFixture.h"
 #include "engine/Graphics.h"
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
 #include "table/Constants.h"

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/Deals.h"
+#include "rules/Deals.h"
 
-using flow::CardSerialized;
-using flow::DeckSerialized;
-using flow::SharedDraw;
+using rules::CardSerialized;
+using rules::DeckSerialized;
+using rules::SharedDraw;
 
 namespace {
 
@@ -63,26 +63,26 @@ void ExpectFullDeck(const DeckSerialized& deck, const std::string& what) {
         seen.insert({card.number, card.suit});
     }
     EXPECT_EQ(seen.size(), 52u) << what;
-    EXPECT_TRUE(flow::CheckDeckLines(deck).empty()) << what;
+    EXPECT_TRUE(rules::CheckDeckLines(deck).empty()) << what;
 }
 
 }  // namespace
 
 TEST(DealsTest, RandomDealsArePinnedBySeed) {
-    const DeckSerialized zero = flow::DealRandom(0);
+    const DeckSerialized zero = rules::DealRandom(0);
     EXPECT_EQ(Slice(zero, 0, 4), Cards({"QD", "JC", "AS", "3C"}));
     EXPECT_EQ(zero[51], C("8C"));
-    const DeckSerialized one = flow::DealRandom(1);
+    const DeckSerialized one = rules::DealRandom(1);
     EXPECT_EQ(one[0], C("3S"));
     EXPECT_EQ(one[51], C("KD"));
-    EXPECT_EQ(flow::DealRandom(0), zero);
-    EXPECT_EQ(flow::DealRandom(-1), one);
+    EXPECT_EQ(rules::DealRandom(0), zero);
+    EXPECT_EQ(rules::DealRandom(-1), one);
 }
 
 TEST(DealsTest, DrawOneWinnableDealIsPinnedBySeed) {
     for (int complexity : {0, 2}) {
         for (const SharedDraw& shared : {Lowest(), Highest(), Stream(7)}) {
-            const DeckSerialized deck = flow::DealWinEasy(0, complexity, shared);
+            const DeckSerialized deck = rules::DealWinEasy(0, complexity, shared);
             EXPECT_EQ(Slice(deck, 0, 7), Cards({"KH", "KS", "KC", "QS", "JS", "KD", "QH"})) << complexity;
             EXPECT_EQ(deck[27], C("8C")) << complexity;
             EXPECT_EQ(deck[28], C("4C")) << complexity;
@@ -97,8 +97,8 @@ TEST(DealsTest, DrawOneWinnableDealIsPinnedBySeed) {
 TEST(DealsTest, DrawOneWinnableDealsRunDownEachSuit) {
     for (int seed = -300; seed <= 300; seed += 3) {
         for (int complexity : {0, 1, 2}) {
-            const DeckSerialized deck = flow::DealWinEasy(seed, complexity, Stream(seed));
-            EXPECT_EQ(deck, flow::DealWinEasy(seed, complexity, Highest())) << seed;
+            const DeckSerialized deck = rules::DealWinEasy(seed, complexity, Stream(seed));
+            EXPECT_EQ(deck, rules::DealWinEasy(seed, complexity, Highest())) << seed;
             int lowestInTableau[4] = {13, 13, 13, 13};
             for (int p = 0; p < TABLEAU; ++p) {
                 const CardSerialized card = deck[p];
@@ -117,7 +117,7 @@ TEST(DealsTest, DrawThreeWinnableDealIsPinnedBySeed) {
     for (int number = EIGHT; number < 13; ++number)
         for (int suit = 0; suit < 4; ++suit) highCards.insert({number, suit});
     for (const SharedDraw& shared : {Lowest(), Highest(), Identity(), Stream(1), Stream(99)}) {
-        const DeckSerialized deck = flow::DealWinDraw3Hard(0, 0, shared);
+        const DeckSerialized deck = rules::DealWinDraw3Hard(0, 0, shared);
         EXPECT_EQ(Slice(deck, 0, 7), Cards({"7D", "6D", "3C", "3S", "2C", "AH", "2D"}));
         EXPECT_EQ(deck[27], C("6H"));
         std::set<std::pair<int, int>> stock;
@@ -129,7 +129,7 @@ TEST(DealsTest, DrawThreeWinnableDealIsPinnedBySeed) {
 TEST(DealsTest, DrawThreeWinnableDealsSplitLowFromHighCards) {
     for (int seed = -300; seed <= 300; seed += 3) {
         for (int complexity : {0, 1, 2}) {
-            const DeckSerialized deck = flow::DealWinDraw3Hard(seed, complexity, Stream(seed));
+            const DeckSerialized deck = rules::DealWinDraw3Hard(seed, complexity, Stream(seed));
             for (int p = 0; p < 52; ++p) {
                 if (p < TABLEAU)
                     EXPECT_LE(deck[p].number, SEVEN) << "seed " << seed << " position " << p;
@@ -138,7 +138,7 @@ TEST(DealsTest, DrawThreeWinnableDealsSplitLowFromHighCards) {
             }
             // The tableau depends on the seed alone.
             EXPECT_EQ(Slice(deck, 0, TABLEAU),
-                      Slice(flow::DealWinDraw3Hard(seed, complexity, Lowest()), 0, TABLEAU));
+                      Slice(rules::DealWinDraw3Hard(seed, complexity, Lowest()), 0, TABLEAU));
         }
     }
 }
@@ -151,7 +151,7 @@ TEST(DealsTest, DrawThreeStockFollowsTheFixedOrder) {
     const int order[24] = {7, 13, 12, 6, 17, 16, 5, 11, 19, 4, 21, 10,
                            3, 15, 20, 2, 9,  18, 1, 14, 8,  0, 22, 23};
     for (int seed : {0, 1, 42, -77, 100000}) {
-        const DeckSerialized deck = flow::DealWinDraw3Hard(seed, 0, Identity());
+        const DeckSerialized deck = rules::DealWinDraw3Hard(seed, 0, Identity());
         std::vector<std::pair<int, int>> drawnWhen[4];  // (drawing index, number) per suit
         for (int q = 0; q < 24; ++q)
             drawnWhen[deck[TABLEAU + q].suit].push_back({order[q], deck[TABLEAU + q].number});
@@ -161,41 +161,41 @@ TEST(DealsTest, DrawThreeStockFollowsTheFixedOrder) {
             for (const auto& [when, number] : suit) numbers.push_back(number);
             EXPECT_EQ(numbers, (std::vector<int>{12, 11, 10, 9, 8, 7})) << "seed " << seed;
         }
-        EXPECT_NE(Slice(deck, TABLEAU, 52), Slice(flow::DealWinDraw3Hard(seed, 0, Stream(5)), TABLEAU, 52));
+        EXPECT_NE(Slice(deck, TABLEAU, 52), Slice(rules::DealWinDraw3Hard(seed, 0, Stream(5)), TABLEAU, 52));
     }
 }
 
 TEST(DealsTest, EveryDealHoldsEachCardOnce) {
     for (int seed = -2000; seed <= 2000; seed += 37) {
-        ExpectFullDeck(flow::DealRandom(seed), "random " + std::to_string(seed));
+        ExpectFullDeck(rules::DealRandom(seed), "random " + std::to_string(seed));
         for (int complexity : {0, 3, 40, 100, 1000}) {
             const std::string what = std::to_string(seed) + " at " + std::to_string(complexity);
-            ExpectFullDeck(flow::DealWinEasy(seed, complexity, Stream(seed)), "easy " + what);
-            ExpectFullDeck(flow::DealWinDraw3Hard(seed, complexity, Stream(seed)), "hard " + what);
+            ExpectFullDeck(rules::DealWinEasy(seed, complexity, Stream(seed)), "easy " + what);
+            ExpectFullDeck(rules::DealWinDraw3Hard(seed, complexity, Stream(seed)), "hard " + what);
         }
     }
     for (int seed : {INT32_MIN, INT32_MAX}) {
-        ExpectFullDeck(flow::DealRandom(seed), "random extreme");
-        ExpectFullDeck(flow::DealWinEasy(seed, 100, Lowest()), "easy extreme");
-        ExpectFullDeck(flow::DealWinDraw3Hard(seed, 100, Highest()), "hard extreme");
+        ExpectFullDeck(rules::DealRandom(seed), "random extreme");
+        ExpectFullDeck(rules::DealWinEasy(seed, 100, Lowest()), "easy extreme");
+        ExpectFullDeck(rules::DealWinDraw3Hard(seed, 100, Highest()), "hard extreme");
     }
 }
 
 TEST(CheckDeckLinesTest, OneLinePerDuplicatePair) {
     const std::string prefix = "Error! In the deck 2 copies of card: ";
-    DeckSerialized deck = flow::DealRandom(0);
-    EXPECT_TRUE(flow::CheckDeckLines(deck).empty());
+    DeckSerialized deck = rules::DealRandom(0);
+    EXPECT_TRUE(rules::CheckDeckLines(deck).empty());
     std::vector<int> others;  // positions holding neither card that gets copied
     for (int p = 0; p < 52; ++p)
         if (deck[p] != C("AH") && deck[p] != C("KS")) others.push_back(p);
 
     deck[others[0]] = C("AH");
-    EXPECT_EQ(flow::CheckDeckLines(deck), (std::vector<std::string>{prefix + "Ace   Hearts"}));
+    EXPECT_EQ(rules::CheckDeckLines(deck), (std::vector<std::string>{prefix + "Ace   Hearts"}));
     // Three copies make three pairs.
     deck[others[1]] = C("AH");
-    EXPECT_EQ(flow::CheckDeckLines(deck), std::vector<std::string>(3, prefix + "Ace   Hearts"));
+    EXPECT_EQ(rules::CheckDeckLines(deck), std::vector<std::string>(3, prefix + "Ace   Hearts"));
     deck[others[2]] = C("KS");
-    const std::vector<std::string> lines = flow::CheckDeckLines(deck);
+    const std::vector<std::string> lines = rules::CheckDeckLines(deck);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), prefix + "Ace   Hearts"), 3);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), prefix + "King   Spades"), 1);
     EXPECT_EQ(lines.size(), 4u);
@@ -204,9 +204,9 @@ TEST(CheckDeckLinesTest, OneLinePerDuplicatePair) {
 TEST(CheckDeckLinesTest, NamesEveryNumberAndSuit) {
     const char* numbers[] = {"Ace",   "Two",  "Three", "Four", "Five",  "Six", "Seven",
                              "Eight", "Nine", "Ten",   "Jack", "Queen", "King"};
-    for (int n = 0; n < 13; ++n) EXPECT_EQ(flow::NumberName(n), numbers[n]);
+    for (int n = 0; n < 13; ++n) EXPECT_EQ(rules::NumberName(n), numbers[n]);
     const char* suits[] = {"Clubs", "Diamonds", "Hearts", "Spades"};
-    for (int s = 0; s < 4; ++s) EXPECT_EQ(flow::SuitName(s), suits[s]);
-    EXPECT_EQ(flow::NumberName(13), "13");
-    EXPECT_EQ(flow::SuitName(-1), "-1");
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(rules::SuitName(s), suits[s]);
+    EXPECT_EQ(rules::NumberName(13), "13");
+    EXPECT_EQ(rules::SuitName(-1), "-1");
 }

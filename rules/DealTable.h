@@ -4,7 +4,7 @@
 // both read it.
 #pragma once
 
-namespace flow {
+namespace rules {
 
 struct DealSlot {
     int column;   // 0-6, or STOCK
@@ -21,4 +21,4 @@ constexpr DealSlot DealSlotOf(int deckPosition) {
     return {DealSlot::STOCK, false};
 }
 
-}  // namespace flow
+}  // namespace rules

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/SeededRandom.h"
+#include "rules/SeededRandom.h"
 
-using flow::SeededRandom;
+using rules::SeededRandom;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace flow {
+namespace rules {
 
 // One card identity. number: Ace 0 .. King 12; suit: Clubs 0, Diamonds 1, Hearts 2,
 // Spades 3. An empty identity is the Ace of Clubs.
@@ -38,4 +38,4 @@ struct DeckSerialized {
     bool operator==(const DeckSerialized&) const = default;
 };
 
-}  // namespace flow
+}  // namespace rules

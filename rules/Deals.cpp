@@ -1,9 +1,9 @@
-#include "flow/Deals.h"
+#include "rules/Deals.h"
 
 #include <array>
 #include <utility>
 
-namespace flow {
+namespace rules {
 namespace {
 
 constexpr int SUITS = 4;
@@ -171,4 +171,4 @@ std::string SuitName(int suit) {
     return NAMES[suit];
 }
 
-}  // namespace flow
+}  // namespace rules

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "flow/DeckModel.h"
+#include "rules/DeckModel.h"
 
-namespace flow {
+namespace rules {
 
 enum class PileKind { Tableau, Foundation, Stock, Waste };
 
@@ -16,4 +16,4 @@ enum class PileKind { Tableau, Foundation, Stock, Waste };
 // ever laid on the stock or the waste. Where the card comes from is the caller's concern.
 bool IsCorrectStep(CardSerialized card, PileKind target, std::optional<CardSerialized> top);
 
-}  // namespace flow
+}  // namespace rules

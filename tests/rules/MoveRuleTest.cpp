@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/MoveRule.h"
+#include "rules/MoveRule.h"
 
-using flow::CardSerialized;
-using flow::PileKind;
+using rules::CardSerialized;
+using rules::PileKind;
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST(MoveRuleTest, IsCorrectStep) {
     };
     for (const Case& c : cases) {
         const std::optional<CardSerialized> top = c.top ? std::optional(C(c.top)) : std::nullopt;
-        EXPECT_EQ(flow::IsCorrectStep(C(c.card), c.target, top), c.legal)
+        EXPECT_EQ(rules::IsCorrectStep(C(c.card), c.target, top), c.legal)
             << c.card << " on " << KindName(c.target) << " topped by " << (c.top ? c.top : "nothing");
     }
 }

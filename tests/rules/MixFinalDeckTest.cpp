@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/Deals.h"
+#include "rules/Deals.h"
 
-using flow::DeckSerialized;
-using flow::SeededRandom;
-using flow::SharedDraw;
+using rules::DeckSerialized;
+using rules::SeededRandom;
+using rules::SharedDraw;
 
 namespace {
 
@@ -54,31 +54,31 @@ int DrawsMade(SeededRandom rand) {
 TEST(MixFinalDeckTest, ComplexitySetsThePickingThreshold) {
     const std::pair<int, int> cases[] = {{2, 0},   {3, 1},   {13, 5},  {26, 10},
                                          {30, 11}, {40, 15}, {70, 26}, {100, 38}};
-    const DeckSerialized base = flow::DealRandom(3);
+    const DeckSerialized base = rules::DealRandom(3);
     for (const auto& [complexity, t] : cases) {
         ScriptedSource atThreshold(t);
         DeckSerialized deck = base;
         SeededRandom rand(SEED);
-        flow::MixFinalDeck(deck, complexity, rand, atThreshold.Draw());
+        rules::MixFinalDeck(deck, complexity, rand, atThreshold.Draw());
         EXPECT_EQ(deck, base) << complexity;
         EXPECT_EQ(DrawsMade(rand), 0) << complexity;
         EXPECT_EQ(atThreshold.calls, (std::vector<std::pair<int, int>>(51, {0, 100}))) << complexity;
         if (t == 0) continue;
 
         ScriptedSource below(t - 1);
-        flow::MixFinalDeck(deck, complexity, rand, below.Draw());
+        rules::MixFinalDeck(deck, complexity, rand, below.Draw());
         EXPECT_NE(deck, base) << complexity;
         EXPECT_EQ(DrawsMade(rand), 51) << complexity;
     }
 }
 
 TEST(MixFinalDeckTest, LowComplexityLeavesTheDeckAlone) {
-    const DeckSerialized base = flow::DealRandom(4);
+    const DeckSerialized base = rules::DealRandom(4);
     for (int complexity : {1, 0, -1, -1000}) {
         ScriptedSource source(0);  // would pick every position if asked
         DeckSerialized deck = base;
         SeededRandom rand(SEED);
-        flow::MixFinalDeck(deck, complexity, rand, source.Draw());
+        rules::MixFinalDeck(deck, complexity, rand, source.Draw());
         EXPECT_EQ(deck, base);
         EXPECT_TRUE(source.calls.empty());
         EXPECT_EQ(DrawsMade(rand), 0);
@@ -88,12 +88,12 @@ TEST(MixFinalDeckTest, LowComplexityLeavesTheDeckAlone) {
 // A picked position trades places with a seeded partner from the other half: 25-50 for
 // the first half 0-24, 0-23 for the second half 25-50.
 TEST(MixFinalDeckTest, PickedPositionTradesWithTheOtherHalf) {
-    const DeckSerialized base = flow::DealRandom(5);
+    const DeckSerialized base = rules::DealRandom(5);
     for (int id : {0, 12, 24, 25, 40, 50}) {
         ScriptedSource source(99, {{id, 0}});
         DeckSerialized deck = base;
         SeededRandom rand(SEED);
-        flow::MixFinalDeck(deck, 100, rand, source.Draw());
+        rules::MixFinalDeck(deck, 100, rand, source.Draw());
 
         SeededRandom reference(SEED);
         const int partner = id <= 24 ? reference.Next(25, 51) : reference.Next(0, 24);
@@ -104,11 +104,11 @@ TEST(MixFinalDeckTest, PickedPositionTradesWithTheOtherHalf) {
 }
 
 TEST(MixFinalDeckTest, TopOfTheStockNeverMoves) {
-    const DeckSerialized base = flow::DealRandom(6);
+    const DeckSerialized base = rules::DealRandom(6);
     DeckSerialized deck = base;
     SeededRandom rand(SEED);
     ScriptedSource everything(0);
-    flow::MixFinalDeck(deck, 100, rand, everything.Draw());
+    rules::MixFinalDeck(deck, 100, rand, everything.Draw());
     EXPECT_EQ(DrawsMade(rand), 51);
     EXPECT_EQ(deck[51], base[51]);
 
@@ -120,10 +120,10 @@ TEST(MixFinalDeckTest, TopOfTheStockNeverMoves) {
                 return std::uniform_int_distribution<int>(min, max - 1)(*engine);
             });
         };
-        EXPECT_EQ(flow::DealWinEasy(seed, 100, source())[51], flow::DealWinEasy(seed, 0, source())[51])
+        EXPECT_EQ(rules::DealWinEasy(seed, 100, source())[51], rules::DealWinEasy(seed, 0, source())[51])
             << seed;
-        EXPECT_EQ(flow::DealWinDraw3Hard(seed, 100, source())[51],
-                  flow::DealWinDraw3Hard(seed, 0, source())[51])
+        EXPECT_EQ(rules::DealWinDraw3Hard(seed, 100, source())[51],
+                  rules::DealWinDraw3Hard(seed, 0, source())[51])
             << seed;
     }
 }

@@ -1,6 +1,6 @@
-#include "flow/MoveRule.h"
+#include "rules/MoveRule.h"
 
-namespace flow {
+namespace rules {
 namespace {
 
 constexpr int ACE = 0;
@@ -27,4 +27,4 @@ bool IsCorrectStep(CardSerialized card, PileKind target, std::optional<CardSeria
     return false;
 }
 
-}  // namespace flow
+}  // namespace rules

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "flow/DeckModel.h"
-#include "flow/SeededRandom.h"
+#include "rules/DeckModel.h"
+#include "rules/SeededRandom.h"
 
-namespace flow {
+namespace rules {
 
 // The application's shared random source: an integer drawn uniformly from min to max - 1.
 using SharedDraw = std::function<int(int min, int max)>;
@@ -41,4 +41,4 @@ std::vector<std::string> CheckDeckLines(const DeckSerialized& deck);
 std::string NumberName(int number);
 std::string SuitName(int suit);
 
-}  // namespace flow
+}  // namespace rules

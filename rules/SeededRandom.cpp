@@ -1,9 +1,9 @@
-#include "flow/SeededRandom.h"
+#include "rules/SeededRandom.h"
 
 #include <chrono>
 #include <stdexcept>
 
-namespace flow {
+namespace rules {
 namespace {
 
 constexpr std::int32_t M = 2147483647;  // 2^31 - 1
@@ -76,4 +76,4 @@ int SeededRandom::Next(int min, int max) {
     return static_cast<int>(static_cast<std::int64_t>(Sample() * static_cast<double>(range)) + min);
 }
 
-}  // namespace flow
+}  // namespace rules

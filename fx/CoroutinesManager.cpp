@@ -1,4 +1,4 @@
-#include "flow/CoroutinesManager.h"
+#include "fx/CoroutinesManager.h"
 
 #include "engine/Scene.h"
 

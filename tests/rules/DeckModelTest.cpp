@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/DeckModel.h"
+#include "rules/DeckModel.h"
 
-using flow::CardSerialized;
-using flow::DeckSerialized;
+using rules::CardSerialized;
+using rules::DeckSerialized;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/MusicManager.h"
+#include "fx/MusicManager.h"
 
 #include <array>
 #include <string>

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace flow {
+namespace rules {
 
 class SeededRandom {
 public:
@@ -35,4 +35,4 @@ private:
     int _j = 0;
 };
 
-}  // namespace flow
+}  // namespace rules

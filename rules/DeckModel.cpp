@@ -1,8 +1,8 @@
-#include "flow/DeckModel.h"
+#include "rules/DeckModel.h"
 
 #include <stdexcept>
 
-namespace flow {
+namespace rules {
 namespace {
 
 void RequireCards(const DeckSerialized& deck, const char* what) {
@@ -39,4 +39,4 @@ void DeckSerialized::RemoveLastCard() {
     cardsSerialized.pop_back();
 }
 
-}  // namespace flow
+}  // namespace rules

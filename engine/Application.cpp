@@ -329,6 +329,15 @@ void Application::SetWindowSize(int width, int height) {
     if (scene_) platform_->SyncCanvas(*this);
 }
 
+void Application::SetWindowIcon(const Picture& icon) {
+    if (!platform_->window || icon.pixels.empty()) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels.data()), icon.width,
+                                                        icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return;
+    SDL_SetWindowIcon(platform_->window, s);
+    SDL_FreeSurface(s);
+}
+
 void Application::PumpEvents(bool wait, int timeoutMs) {
     if (!platform_->window) {
         if (wait && timeoutMs > 0) SDL_Delay(Uint32(timeoutMs));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Picture.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ public:
     int PixelHeight() const;
     // Resizes the window (or the virtual screen) to that logical size.
     void SetWindowSize(int width, int height);
+    // The picture the desktop shows for the window (its task bar, its switcher).
+    void SetWindowIcon(const Picture& icon);
 
     // Real clock: runs frames until Quit() is requested. Frames drop to a low rate and
     // nothing is redrawn while nothing changes; input wakes the loop at once.

@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     options.windowWidth = line->windowWidth;
     options.windowHeight = line->windowHeight;
     options.softwareRenderer = line->softwareRenderer;
+    options.rememberWindow = true;
+    options.windowSizeGiven = line->windowSizeGiven;
     engine::Application app(options);
     if (!app.Init()) return 1;
     if (!line->headless) app.SetWindowIcon(*CardArt::AppIcon(64));

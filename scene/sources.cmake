@@ -1,5 +1,6 @@
 list(APPEND QUENLOW_SOURCES
   scene/GameScene.cpp
   scene/SceneKit.cpp
+  scene/TableFit.cpp
   scene/TablePictures.cpp
 )

@@ -517,12 +517,9 @@ bool Application::Screenshot(const std::string& path) {
     platform_->FillList(*this);
     platform_->shotRenderer->Render(platform_->list);
     SDL_RenderFlush(platform_->shotSdl);
-    // Written beside the target and renamed over it: a reader never sees half a picture.
-    const std::string temp = path + ".tmp.png";
-    bool ok = IMG_SavePNG(platform_->shotSurface, temp.c_str()) == 0;
-    if (!ok) Log::Error("Cannot write screenshot " + path + ": " + IMG_GetError());
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) Remove(temp);
+    // Written through the one atomic writer: a reader never sees half a picture.
+    bool ok = WritePngAtomic(platform_->shotSurface, path);
+    if (!ok) Log::Error("Cannot write screenshot " + path);
     return ok;
 }
 

@@ -2,12 +2,16 @@
 // layer uploads them to textures on first use; a Sprite shows a picture (or part of it).
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+
+struct SDL_Surface;
 
 namespace engine {
 
@@ -36,6 +40,9 @@ using PicturePtr = std::shared_ptr<const Picture>;
 PicturePtr DecodePicture(const std::vector<std::uint8_t>& bytes);
 PicturePtr LoadPicture(const std::string& path);
 bool SavePng(const Picture& picture, const std::string& path);
+// A surface as PNG bytes, and as a PNG file replaced atomically (the engine's one writer).
+std::optional<std::string> EncodePng(SDL_Surface* surface);
+bool WritePngAtomic(SDL_Surface* surface, const std::string& path);
 
 struct Sprite {
     PicturePtr picture;

@@ -95,7 +95,47 @@ PicturePtr LoadPicture(const std::string& path) {
     }
 }
 
-// Written beside the target and renamed over it, like every file the game replaces.
+namespace {
+
+// SDL's stream that appends whatever is written to a string.
+std::size_t AppendToString(SDL_RWops* stream, const void* data, std::size_t size, std::size_t count) {
+    auto* out = static_cast<std::string*>(stream->hidden.unknown.data1);
+    out->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+int CloseStringStream(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> EncodePng(SDL_Surface* surface) {
+    InitDecoders();
+    std::string bytes;
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return std::nullopt;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->write = AppendToString;
+    stream->close = CloseStringStream;
+    stream->hidden.unknown.data1 = &bytes;
+    if (IMG_SavePNG_RW(surface, stream, 1) != 0) return std::nullopt;
+    return bytes;
+}
+
+bool WritePngAtomic(SDL_Surface* surface, const std::string& path) {
+    std::optional<std::string> bytes = EncodePng(surface);
+    if (!bytes) return false;
+    try {
+        WriteFileAtomic(path, *bytes);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Written through the one atomic writer, like every file the game replaces.
 bool SavePng(const Picture& picture, const std::string& path) {
     InitDecoders();
     if (picture.width <= 0 || picture.height <= 0) return false;
@@ -103,11 +143,8 @@ bool SavePng(const Picture& picture, const std::string& path) {
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()), picture.width,
                                            picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) return false;
-    const std::string temp = path + ".tmp.png";
-    bool ok = IMG_SavePNG(surface, temp.c_str()) == 0;
+    bool ok = WritePngAtomic(surface, path);
     SDL_FreeSurface(surface);
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) Remove(temp);
     return ok;
 }
 

@@ -8,9 +8,11 @@
 #include "rules/DealTable.h"
 #include "flow/GameLogic.h"
 #include "rules/SeededRandom.h"
+#include "rules/StockRule.h"
 #include "fx/Technical.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
+#include "flow/GameResume.h"
 #include "storage/Saving.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
@@ -19,8 +21,6 @@
 #include "table/OpenedStack.h"
 #include "table/Step.h"
 #include "fx/MusicManager.h"
-#include "ui/Settings.h"
-#include "ui/UI.h"
 
 
 Game::State Game::state = Game::State::Empty;
@@ -32,6 +32,7 @@ bool Game::_isDailyGame = false;
 
 void Game::Awake() {
     if (!RegisterSingleton()) return;
+    RegisterHost();
     Card::cardsParent = engine::Ref<engine::SceneObject>(GetScene()->Find("Cards"));
 }
 
@@ -60,9 +61,7 @@ void Game::SetSteps(int value) {
 
 void Game::SetIsLeftHandMode(bool value) {
     _isLeftHandMode = value;
-    if (Settings* settings = Settings::Instance())
-        if (settings->isLeftHandModeText)
-            settings->isLeftHandModeText->SetText(std::string("Left Hand Mode ") + (value ? "On" : "Off"));
+    if (interfaceHooks.showLeftHandMode) interfaceHooks.showLeftHandMode(value);
 }
 
 void Game::NewGame() {
@@ -106,7 +105,7 @@ void Game::GenerateDeck(int randomSeed, bool isDailyGame) {
 
 void Game::StartGame(int randomSeed, bool isPayable, bool isDailyGame, bool timeAttack) {
     isUndo = false;
-    SetIsVegasModeGame(Settings::VegasOption());
+    SetIsVegasModeGame(interfaceHooks.vegasOption && interfaceHooks.vegasOption());
     if (ClosedStack::Instance) ClosedStack::Instance->cardsReturnedCounter = 0;
     isTimeAttack = timeAttack && !isDailyGame;
     CoroutinesManager* holder = CoroutinesManager::Instance();
@@ -115,12 +114,13 @@ void Game::StartGame(int randomSeed, bool isPayable, bool isDailyGame, bool time
     SetIsDailyGame(isDailyGame);
     state = State::Start;
     GameLogic::gameSeed = randomSeed;
-    isDrawThreeGame = Settings::DrawThreeOption();
+    isDrawThreeGame = !interfaceHooks.drawThreeOption || interfaceHooks.drawThreeOption();
     Files::SaveParam(Files::Param::GameSeed, std::to_string(randomSeed));
     Files::SaveParam(Files::Param::IsDrawThree, isDrawThreeGame);
     Files::SaveParam(Files::Param::IsVegasMode, IsVegasModeGame());
     if (ClosedStack* stock = ClosedStack::Instance.Get())
-        stock->ShowPicture(IsVegasModeGame() && !isDrawThreeGame ? stock->blockedStack : stock->enabledStack);
+        stock->ShowPicture(rules::CanTurnOverStock(IsVegasModeGame(), isDrawThreeGame, 0) ? stock->enabledStack
+                                                                                          : stock->blockedStack);
     GenerateDeck(randomSeed, isDailyGame);
     if (isTimeAttack && holder) {
         SetTimeAttackTime(Constants::SECONDS_TIME_ATTACK);
@@ -190,7 +190,7 @@ engine::Routine Game::SmoothSpaw() {
         object->SetAnchoredPosition({h, v});
         Card::cards[std::size_t(id)] = engine::Ref<Card>(card);
         card->ShowSide(false);
-        if (Settings::CurrentOrientation() == ScreenOrientation::LandscapeLeft)
+        if (Constants::IsLandscape())
             Technical::ReseizeRectTransform(object, Constants::GetCardsScaleFactor(ScreenOrientation::LandscapeLeft));
     }
     for (int id = 0; id < Card::DECK_SIZE; ++id) {
@@ -202,7 +202,7 @@ engine::Routine Game::SmoothSpaw() {
     spawning = false;
 }
 
-void Game::StepDone() {
+void Game::StepDoneStatic() {
     SetSteps(Steps() + 1);
     Game* game = Instance();
     if (!game) return;
@@ -213,8 +213,8 @@ void Game::StepDone() {
 }
 
 void Game::BackStep() {
-    if (UI::AutoPopUpState() != UI::PositionState::Start) return;
-    if (engine::SceneObject* shadow = hintShadow.Get()) shadow->GetScene()->Destroy(shadow);
+    if (!IsOfferPutAway()) return;
+    DismissHint();
     Step::BackStep();
 }
 
@@ -238,6 +238,37 @@ void Game::SwitchHandMode() {
 
 void Game::Update() { CheckTwoFingers(); }
 
+bool Game::TakesPresses() const {
+    return state != State::Win && !isAutoFinishAnimation && !spawning && IsOfferPutAway();
+}
+
+void Game::CardPressed(Card* card) {
+    if (state == State::Start) state = State::Game;
+    DismissHint();
+    StopHintTimer();
+    currentCard = engine::Ref<Card>(card);
+}
+
+void Game::CardReleased(Card*) {
+    currentCard.Reset();
+    StartHintTimer();
+}
+
+void Game::HistoryCleared() {
+    if (stepsText) stepsText->SetText(std::to_string(Step::Steps.size()));
+}
+
+void Game::DismissHint() {
+    if (engine::SceneObject* shadow = hintShadow.Get()) shadow->GetScene()->Destroy(shadow);
+}
+
+engine::SpritePtr Game::CardFace(int idInDeck) const {
+    if (!deck || idInDeck < 0 || idInDeck >= int(deck->cardsSerialized.size())) return nullptr;
+    const rules::CardSerialized& id = (*deck)[idInDeck];
+    std::size_t index = std::size_t(id.suit) * 13 + std::size_t(id.number);
+    return index < cardsSprites.size() ? cardsSprites[index] : nullptr;
+}
+
 void Game::CheckTwoFingers() {
     // Two fingers end a drag at once; the card stays pressed and its release is a tap. Only
     // a card that is being dragged is dropped: dropping again in every frame the fingers
@@ -249,4 +280,4 @@ void Game::CheckTwoFingers() {
 }
 
 // Quitting saves a game that is under way (the rule of which states save is Saving's).
-void Game::OnApplicationQuit() { Saving::SaveOnQuit(); }
+void Game::OnApplicationQuit() { GameResume::SaveOnQuit(); }

@@ -15,11 +15,13 @@
 #include "engine/SceneObject.h"
 #include "rules/DeckModel.h"
 #include "fx/Singleton.h"
+#include "storage/StatisticSave.h"
+#include "table/TableHost.h"
 
 class Card;
 class CardsStack;
 
-class Game : public engine::Component, public fx::Singleton<Game> {
+class Game : public engine::Component, public fx::Singleton<Game>, public TableHost {
 public:
     enum class State { Empty = 0, Start = 1, Game = 2, Autocompleting = 3, Win = 4, Pause = 5, Loss = 6 };
     using CardTemplate = std::function<engine::SceneObject*(engine::SceneObject* parent)>;
@@ -75,7 +77,8 @@ public:
     engine::Routine TimeAttackTimer();
     engine::Routine SmoothSpaw();
 
-    static void StepDone();
+    // A move was recorded: the counter, the hint timer, the win and auto-finish checks.
+    static void StepDoneStatic();
     void BackStep();
     void SwitchHandMode();
 
@@ -92,12 +95,47 @@ public:
     void TimeAttackLoss();
     // 200 - moves: every move and undo costs a point, and past 200 moves it goes negative.
     static int Score() { return SCORE_BASE - Steps(); }
+    // The game on the table as the statistics count it.
+    GameResult Result() const;
     // Auto-finish (GameAutoFinish.cpp).
     void CheckForAutoFinish();
     // Every card face up, the stock empty and at most one card in the waste.
     bool IsGameDecided() const;
     void AutoComplete();
     engine::Routine AutoFinish();
+
+    // What the game asks of the interface above it, wired by the scene that builds both.
+    // A hook that is not set reads as the interface's resting state.
+    struct InterfaceHooks {
+        std::function<bool()> drawThreeOption;  // the options a new game copies
+        std::function<bool()> vegasOption;
+        std::function<void(bool)> showLeftHandMode;  // the option's text follows the mode
+        std::function<bool()> isOfferPutAway;        // the auto-finish offer is not out
+        std::function<void()> showAutoOffer;
+        std::function<void()> blockScreenForWin;
+        std::function<void()> showWinPopUp;
+        std::function<void()> showLossPopUp;
+        std::function<bool()> isCorrectRotationMode;  // no card show on this interface
+    };
+    InterfaceHooks interfaceHooks;
+    bool IsOfferPutAway() const { return !interfaceHooks.isOfferPutAway || interfaceHooks.isOfferPutAway(); }
+
+    // The table's view of the game (TableHost).
+    bool IsDrawThree() const override { return isDrawThreeGame; }
+    bool IsLeftHand() const override { return _isLeftHandMode; }
+    bool IsVegas() const override { return _isVegasModeGame; }
+    bool TakesPresses() const override;
+    void CardPressed(Card* card) override;
+    void CardReleased(Card* card) override;
+    bool IsPlaying() const override { return state == State::Game; }
+    void StepDone() override { StepDoneStatic(); }
+    void UndoStarted() override { isUndo = true; }
+    void HistoryCleared() override;
+    void DismissHint() override;
+    engine::SpritePtr CardFace(int idInDeck) const override;
+    engine::SpritePtr CardBack() const override { return cardSuit; }
+    engine::Vec2 CardSize() const override { return cardPrefabSize; }
+    void SetDeck(const rules::DeckSerialized& newDeck) override { deck = newDeck; }
 
     // What a win hands on: the daily challenge's record, the fireworks, and the card show
     // that calls onShowEnded when it is over.

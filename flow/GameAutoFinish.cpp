@@ -11,7 +11,6 @@
 #include "table/CardsStack.h"
 #include "table/FinalStack.h"
 #include "table/OpenedStack.h"
-#include "ui/UI.h"
 
 using engine::Log;
 
@@ -40,11 +39,11 @@ void Game::CheckForAutoFinish() {
     // A won game has nothing left to finish. Offered after the winning move, the panel would
     // stay out into the next game and refuse its presses until dismissed.
     if (isAutoFinishAnimation || state == State::Win || !IsGameDecided()) return;
-    UI::ShowAutoPopUp();
+    if (interfaceHooks.showAutoOffer) interfaceHooks.showAutoOffer();
 }
 
 void Game::AutoComplete() {
-    UI::BlockScreenForWin();
+    if (interfaceHooks.blockScreenForWin) interfaceHooks.blockScreenForWin();
     state = State::Autocompleting;
     CoroutinesManager::Run(AutoFinish());
     StopHintTimer();

@@ -13,7 +13,6 @@
 #include "table/Constants.h"
 #include "table/FinalStack.h"
 #include "fx/MusicManager.h"
-#include "ui/UI.h"
 
 namespace {
 
@@ -86,17 +85,24 @@ void Game::GameWon() {
     UpdateBests(Steps(), GameTime());
     if (onCelebrate) onCelebrate();
     MusicManager::Play(MusicManager::Sfx::Win);
-    UI* ui = UI::Instance();
-    if (ui && ui->IsCorrectRotationMode()) {
-        UI::ShowWinPopUp();
+    const InterfaceHooks& hooks = interfaceHooks;
+    auto showWinPopUp = [show = hooks.showWinPopUp] {
+        if (show) show();
+    };
+    if (hooks.isCorrectRotationMode && hooks.isCorrectRotationMode()) {
+        showWinPopUp();
         return;
     }
-    UI::BlockScreenForWin();
+    if (hooks.blockScreenForWin) hooks.blockScreenForWin();
     // Without a card show the result comes at once; it must come exactly once either way.
     if (playCardShow)
-        playCardShow([] { UI::ShowWinPopUp(); });
+        playCardShow(showWinPopUp);
     else
-        UI::ShowWinPopUp();
+        showWinPopUp();
+}
+
+GameResult Game::Result() const {
+    return {Score(), GameTime(), Steps(), isUndo, isDrawThreeGame, IsVegasModeGame()};
 }
 
 void Game::TimeAttackLoss() {
@@ -104,5 +110,5 @@ void Game::TimeAttackLoss() {
     DeleteSavedGame();
     state = State::Loss;
     StopGameClock();
-    UI::ShowLossPopUp();
+    if (interfaceHooks.showLossPopUp) interfaceHooks.showLossPopUp();
 }

@@ -14,6 +14,7 @@
 #include "table/FinalStack.h"
 #include "table/OpenedStack.h"
 #include "table/Step.h"
+#include "table/TableRules.h"
 
 int GameLogic::gameSeed = 0;
 
@@ -88,16 +89,5 @@ void GameLogic::CheckDeck() {
 }
 
 bool GameLogic::IsCorrectStep(const Card* card, const CardsStack* targetStack) {
-    rules::PileKind kind;
-    if (typeid(*targetStack) == typeid(CardsStack))
-        kind = rules::PileKind::Tableau;
-    else if (typeid(*targetStack) == typeid(FinalStack))
-        kind = rules::PileKind::Foundation;
-    else if (typeid(*targetStack) == typeid(ClosedStack))
-        kind = rules::PileKind::Stock;
-    else
-        kind = rules::PileKind::Waste;
-    std::optional<rules::CardSerialized> top;
-    if (const Card* t = targetStack->GetLastCard()) top = rules::CardSerialized{int(t->cardData.number), int(t->cardData.suit)};
-    return rules::IsCorrectStep({int(card->cardData.number), int(card->cardData.suit)}, kind, top);
+    return TableRules::IsCorrectStep(card, targetStack);
 }

@@ -4,4 +4,5 @@ list(APPEND QUENLOW_SOURCES
   flow/GameEnd.cpp
   flow/GameHints.cpp
   flow/GameLogic.cpp
+  flow/GameResume.cpp
 )

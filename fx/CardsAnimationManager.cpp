@@ -8,7 +8,6 @@
 #include "engine/SceneObject.h"
 #include "fx/CardAnimated.h"
 #include "fx/Prefabs.h"
-#include "ui/UI.h"
 
 namespace {
 
@@ -43,12 +42,11 @@ void CardsAnimationManager::OnEnd(std::function<void()> then) {
     });
 }
 
-CardsAnimationManager* CardsAnimationManager::PlayRandomAnimation() {
+CardsAnimationManager* CardsAnimationManager::PlayRandomAnimation(engine::SceneObject* parent) {
     Prefabs* prefabs = Prefabs::Instance();
-    UI* ui = UI::Instance();
-    if (!prefabs || !ui || prefabs->animationManagers.empty()) return nullptr;
+    if (!prefabs || !parent || prefabs->animationManagers.empty()) return nullptr;
     int pick = engine::Random::Range(0, int(prefabs->animationManagers.size()));
-    engine::SceneObject* show = prefabs->animationManagers[std::size_t(pick)](ui->Object());
+    engine::SceneObject* show = prefabs->animationManagers[std::size_t(pick)](parent);
     show->SetAsLastSibling();
     auto* manager = show->GetComponent<CardsAnimationManager>();
     if (manager) manager->StartRoutine(manager->StartAnimation());

@@ -27,7 +27,8 @@ public:
     void OnEnd(std::function<void()> then);
 
     // Copies a random figure under the interface and starts its show.
-    static CardsAnimationManager* PlayRandomAnimation();
+    // Makes one of the figures under the parent (the interface's canvas) and starts it.
+    static CardsAnimationManager* PlayRandomAnimation(engine::SceneObject* parent);
     engine::Routine StartAnimation();
     void BlowUpCards();
     void OnAnimationEnd();

@@ -239,8 +239,9 @@ void Install(engine::SceneObject* canvasObject, TablePictures* pictures) {
     MakeRockets(launchers, pictures);
     if (Game* game = Game::Instance()) {
         game->onCelebrate = [] { Rocket::StartShooting(); };
-        game->playCardShow = [](std::function<void()> onShowEnded) {
-            CardsAnimationManager* show = CardsAnimationManager::PlayRandomAnimation();
+        engine::Ref<engine::SceneObject> canvasRef(canvasObject);
+        game->playCardShow = [canvasRef](std::function<void()> onShowEnded) {
+            CardsAnimationManager* show = CardsAnimationManager::PlayRandomAnimation(canvasRef.Get());
             if (show)
                 show->OnEnd(std::move(onShowEnded));
             else

@@ -18,6 +18,7 @@
 #include "scene/TableFit.h"
 #include "scene/TablePictures.h"
 #include "scene/VideoTemplate.h"
+#include "scene/Wiring.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
 #include "table/Card.h"
@@ -310,12 +311,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     ui->menus[std::size_t(UI::Menu::Game)] = gamePanel;
     ui->autoPopUp = autoPopUp;
     ui->finishPopUp = finishPopUp;
-    ui->suitMaterials = {CardArt::SuitColor(0), CardArt::SuitColor(1), CardArt::SuitColor(2), CardArt::SuitColor(3)};
-    // Glows of black suits are gold: black light would not show on the felt.
-    ui->shadowsColored = {pictures->glowRed, pictures->glowBlack};
     canvasObject->SetActive(true);
     BuildVideoTemplate(scene, pictures);
     celebrations::Install(canvasObject, pictures);
+    wiring::WireTable(pictures);
+    wiring::WireFlow(game);
+    wiring::WireStorage();
     UI::ShowMenu(UI::Menu::Game);
 }
 

@@ -3,4 +3,5 @@ list(APPEND QUENLOW_SOURCES
   scene/SceneKit.cpp
   scene/TableFit.cpp
   scene/TablePictures.cpp
+  scene/Wiring.cpp
 )

@@ -52,32 +52,6 @@ ReadResult ReadLines(const std::string& path, std::vector<std::string>& lines) {
     return ReadResult::Ok;
 }
 
-// Writes the whole content beside the file and renames it over the file, so a crash mid-write
-// leaves the old file, never half a new one. Rename replaces atomically on POSIX; there is
-// no fsync (fstream offers none), so a power cut right after a write can still cost that
-// write on file systems that delay data, but never the file's other lines.
-void ReplaceFile(const std::string& path, const std::string& content) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("Cannot write the parameter file " + temp);
-        out.write(content.data(), std::streamsize(content.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            throw std::runtime_error("Cannot write the parameter file " + temp);
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw std::runtime_error("Cannot replace the parameter file " + path + ": " + ec.message());
-    }
-}
-
 std::string DataFolder(const std::string& overrideFolder) {
     if (!overrideFolder.empty()) return overrideFolder;
     if (engine::Application* app = engine::Application::Instance()) return app->DataDir();
@@ -136,7 +110,13 @@ void Files::SaveParam(Param param, const std::string& value) {
         content += line;
         content += '\n';
     }
-    ReplaceFile(savePath, content);
+    // The engine's one atomic writer: beside the file, flushed, renamed over it, so a crash
+    // mid-write leaves the old file, never half a new one.
+    try {
+        engine::WriteFileAtomic(savePath, content);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Cannot write the parameter file: ") + e.what());
+    }
 }
 
 void Files::SaveParam(Param param, bool value) {

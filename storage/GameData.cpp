@@ -10,14 +10,8 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "flow/Game.h"
-#include "flow/GameLogic.h"
 #include "rules/SeededRandom.h"
 #include "storage/Files.h"
-#include "table/ClosedStack.h"
-#include "table/FinalStack.h"
-#include "table/OpenedStack.h"
-#include "ui/Settings.h"
 
 using engine::Log;
 
@@ -40,36 +34,6 @@ std::string_view WithoutPlus(std::string_view text) {
 
 [[noreturn]] void NotANumber(std::string_view what, std::string_view text, const char* kind) {
     throw std::runtime_error(std::string(what) + " is not " + kind + ": \"" + std::string(text) + "\"");
-}
-
-// Left-hand mode at a resume moves only the piles: the cards are placed on the mirrored
-// piles afterwards. Every pile is found before any moves, so a table with a pile missing
-// is not left half mirrored.
-void MirrorPiles() {
-    std::vector<engine::SceneObject*> piles;
-    auto take = [&piles](CardsStack* pile, const std::string& name) {
-        if (!pile || !pile->Object()) throw std::runtime_error("the table has no " + name);
-        piles.push_back(pile->Object());
-    };
-    for (std::size_t i = 0; i < FinalStack::Instance.size(); ++i)
-        take(FinalStack::Instance[i].Get(), "foundation " + std::to_string(i));
-    for (std::size_t i = 0; i < CardsStack::Instance.size(); ++i)
-        take(CardsStack::Instance[i].Get(), "tableau column " + std::to_string(i));
-    take(OpenedStack::Instance.Get(), "waste pile");
-    take(ClosedStack::Instance.Get(), "stock");
-    for (engine::SceneObject* pile : piles) {
-        engine::Vec2 p = pile->AnchoredPosition();
-        pile->SetAnchoredPosition({-p.x, p.y});
-    }
-}
-
-// The flag and the piles change together, so that the table always matches its flag: a
-// flag that already has the asked value moves nothing (mirroring twice would put the
-// piles back on the right-hand side under a left-hand flag).
-void SetHandModeAtStart(Game* game, bool leftHand) {
-    bool wasLeftHand = game->IsLeftHandMode();
-    game->SetIsLeftHandMode(leftHand);
-    if (wasLeftHand != leftHand) MirrorPiles();
 }
 
 }  // namespace
@@ -152,15 +116,17 @@ void GameData::LoadGameData() {
     Log::Info("LoadGameData Start");
     GameData* data = Instance();
     if (!data) throw std::runtime_error("There is no player data to restore");
-    Game* game = Game::Instance();
-    Settings* settings = Settings::Instance();
+    const RestoreHooks& hooks = restoreHooks;
+    auto call = [](const auto& hook, auto value) {
+        if (hook) hook(value);
+    };
 
     // 2. Left-hand mode.
     const std::string hand = Files::ReadParam(Files::Param::IsLeftHandMode);
     if (hand.empty() || hand == "1") {
-        if (hand.empty()) Log::Info(game && game->IsLeftHandMode() ? "True" : "False");
+        if (hand.empty()) Log::Info(hooks.isLeftHandMode && hooks.isLeftHandMode() ? "True" : "False");
         try {
-            if (game) SetHandModeAtStart(game, hand == "1");
+            call(hooks.setHandModeAtStart, hand == "1");
         } catch (const std::exception& e) {
             Log::Error(std::string("Error during SwitchHandMode at the start: ") + e.what());
         }
@@ -170,19 +136,19 @@ void GameData::LoadGameData() {
     // draw mode; every new game stores the value, so a saved game always has one.
     const std::string drawThree = Files::ReadParam(Files::Param::IsDrawThree);
     if (drawThree.empty()) {
-        if (settings) settings->SetIsDrawThree(true);
+        call(hooks.setDrawThreeOption, true);
         Log::Info("sdsdsdsd");
     } else {
         bool on = drawThree == "1";
-        if (settings) settings->SetIsDrawThree(on);
-        if (game) game->isDrawThreeGame = on;
+        call(hooks.setDrawThreeOption, on);
+        call(hooks.setDrawThreeGame, on);
     }
 
     // 4. Vegas mode: on unless it is stored as something other than "1".
     const std::string vegas = Files::ReadParam(Files::Param::IsVegasMode);
     bool vegasOn = vegas.empty() || vegas == "1";
-    if (settings) settings->SetIsVegasMode(vegasOn);
-    if (game) game->SetIsVegasModeGame(vegasOn);
+    call(hooks.setVegasOption, vegasOn);
+    call(hooks.setVegasGame, vegasOn);
 
     // 5-6. The winnable-deal settings; the defaults are not written back here.
     const std::string winningDeal = Files::ReadParam(Files::Param::WinningDeal);
@@ -195,8 +161,7 @@ void GameData::LoadGameData() {
 
     // 7. The seed of the deal on the table (a replay deals it again).
     const std::string seed = Files::ReadParam(Files::Param::GameSeed);
-    GameLogic::gameSeed =
-        seed.empty() ? rules::SeededRandom::FromClock().Next() : ParseStoredInt(seed, "GameSeed");
+    call(hooks.setGameSeed, seed.empty() ? rules::SeededRandom::FromClock().Next() : ParseStoredInt(seed, "GameSeed"));
 
     // 8-10. The best results.
     const std::string scoreBest = Files::ReadParam(Files::Param::ScoreBest);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,19 @@ public:
     // Reads of the player's settings that work without an instance (tests, start-up).
     static int WinningDealValue() { return Instance() ? Instance()->_winningDeal : 0; }
     static int ComplexityValue() { return Instance() ? Instance()->_complexity : 0; }
+
+    // What a restore hands to the live game and the options above this layer; the scene
+    // wires them. A hook that is not set is skipped.
+    struct RestoreHooks {
+        std::function<bool()> isLeftHandMode;
+        std::function<void(bool)> setHandModeAtStart;  // may throw: logged, loading goes on
+        std::function<void(bool)> setDrawThreeOption;
+        std::function<void(bool)> setDrawThreeGame;
+        std::function<void(bool)> setVegasOption;
+        std::function<void(bool)> setVegasGame;
+        std::function<void(int)> setGameSeed;
+    };
+    static inline RestoreHooks restoreHooks;
 
     // Restores the options and the player data from the parameter file while a saved game
     // is resumed, before any card is placed. A failed mirroring of the table is logged and

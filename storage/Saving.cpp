@@ -10,11 +10,7 @@
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
-#include "fx/CoroutinesManager.h"
 #include "rules/DealTable.h"
-#include "flow/Game.h"
-#include "flow/GameLogic.h"
-#include "fx/Technical.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
 #include "table/Card.h"
@@ -22,7 +18,6 @@
 #include "table/Constants.h"
 #include "table/FinalStack.h"
 #include "table/OpenedStack.h"
-#include "ui/Settings.h"
 
 using engine::Log;
 
@@ -45,16 +40,14 @@ constexpr int SUIT_SIZE = 13;
 // from elsewhere (undo only returns cards that came from the waste).
 constexpr int STOCK_AND_WASTE_MAX = DECK - 28;
 
-using PileList = std::array<CardsStack*, PILES>;
-
-Saving::CardsArray& PileOf(Saving::SavedGame& game, int k) {
+Saving::CardsArray& MutablePileOf(Saving::SavedGame& game, int k) {
     if (k < COLUMNS) return game.tableau[std::size_t(k)];
     if (k < WASTE) return game.foundations[std::size_t(k - COLUMNS)];
     return k == WASTE ? game.waste : game.stock;
 }
 
 const Saving::CardsArray& PileOf(const Saving::SavedGame& game, int k) {
-    return PileOf(const_cast<Saving::SavedGame&>(game), k);
+    return MutablePileOf(const_cast<Saving::SavedGame&>(game), k);
 }
 
 std::string PileFile(int k) {
@@ -64,7 +57,9 @@ std::string PileFile(int k) {
 }
 
 // The live piles in saving order; a table without all thirteen cannot be saved or restored.
-PileList LivePiles() {
+}  // namespace
+
+Saving::PileList Saving::LivePiles() {
     PileList piles{};
     for (int k = 0; k < PILES; ++k) {
         CardsStack* pile = nullptr;
@@ -81,10 +76,12 @@ PileList LivePiles() {
     return piles;
 }
 
-int LiveCardCount() {
+int Saving::LiveCardCount() {
     return int(std::count_if(Card::cards.begin(), Card::cards.end(),
                              [](const engine::Ref<Card>& c) { return bool(c); }));
 }
+
+namespace {
 
 // Where the deal puts the card at deck position id: 0-27 to the columns, column 6 first
 // and down to column 0, each column's last card face up; 28-51 face down to the stock.
@@ -219,15 +216,6 @@ void RemoveSeal(const std::string& folder) {
         Fail("Cannot delete " + folder + Saving::LAST_GAME_DATA);
 }
 
-void PlaceCards(CardsStack* pile, const Saving::CardsArray& saved) {
-    pile->cards.clear();
-    pile->isShivering = false;
-    for (int id : saved.cardsIds) {
-        Card* card = Card::cards[std::size_t(id)].Get();
-        card->SetPosition(pile, card->IsOpened(), true);
-    }
-}
-
 }  // namespace
 
 std::string Saving::CardFile(int i) { return "/Card" + std::to_string(i) + ".json"; }
@@ -249,12 +237,11 @@ std::string Saving::Folder() {
     return path.substr(0, slash);
 }
 
-Saving::SavedGame Saving::TakeTable() {
+Saving::SavedGame Saving::TakeTable(float gameTime, int steps, bool isTimeAttack) {
     SavedGame game;
-    Game* controller = Game::Instance();
-    game.gameTime = controller ? controller->GameTime() : 0;
-    game.steps = Game::Steps();
-    game.isTimeAttack = Game::isTimeAttack;
+    game.gameTime = gameTime;
+    game.steps = steps;
+    game.isTimeAttack = isTimeAttack;
     game.closedStackReturned = ClosedStack::Instance ? ClosedStack::Instance->cardsReturnedCounter : 0;
     for (int i = 0; i < DECK; ++i) {
         Card* card = Card::cards[std::size_t(i)].Get();
@@ -265,11 +252,11 @@ Saving::SavedGame Saving::TakeTable() {
     PileList piles = LivePiles();
     for (int k = 0; k < PILES; ++k)
         for (const Card* card : piles[std::size_t(k)]->cards)
-            PileOf(game, k).cardsIds.push_back(card->cardData.idInDeck);
+            MutablePileOf(game, k).cardsIds.push_back(card->cardData.idInDeck);
     for (int i = 0; i < DECK; ++i) {
         if (Card::cards[std::size_t(i)]->cardsStack()) continue;
         DealPlace place = DealTable(i);
-        PileOf(game, place.pile).cardsIds.push_back(i);
+        MutablePileOf(game, place.pile).cardsIds.push_back(i);
         game.cards[std::size_t(i)].isOpened = place.faceUp;
     }
     // A card's place in its pile is written as the pile holds it, so the two files that
@@ -330,7 +317,7 @@ Saving::SavedGame Saving::Read(const std::string& folder) {
 
     for (int i = 0; i < DECK; ++i)
         game.cards[std::size_t(i)] = ParseCard(ReadRecord(folder, CardFile(i)), CardFile(i));
-    for (int k = 0; k < PILES; ++k) PileOf(game, k) = ParsePile(ReadRecord(folder, PileFile(k)), PileFile(k));
+    for (int k = 0; k < PILES; ++k) MutablePileOf(game, k) = ParsePile(ReadRecord(folder, PileFile(k)), PileFile(k));
     Check(game);
     return game;
 }
@@ -380,12 +367,8 @@ void Saving::Check(const SavedGame& game) {
         Fail("The stock and the waste hold more cards than the deal leaves them");
 }
 
-void Saving::SaveGame() {
-    Log::Info("Save start");
-    // No cards (no game dealt) or a deal still creating them: nothing that could be resumed.
-    if (LiveCardCount() != DECK) return;
+void Saving::SaveGame(const SavedGame& table) {
     const std::string folder = Folder();
-    SavedGame table = TakeTable();
     try {
         Check(table);
     } catch (const std::exception& e) {
@@ -397,81 +380,9 @@ void Saving::SaveGame() {
     RemoveStaleTemporaries(folder);
     RemoveSeal(folder);
     for (const auto& [name, bytes] : Serialize(table)) engine::WriteFileAtomic(folder + name, bytes);
-    Log::Info("Save End");
 }
 
-void Saving::LoadGame() {
-    Log::Info("Load start");
-    const SavedGame saved = Read(Folder());
-    Game* game = Game::Instance();
-    CoroutinesManager* holder = CoroutinesManager::Instance();
-    engine::SceneObject* cardsParent = Card::cardsParent.Get();
-    if (!game || !holder || !game->cardPrefab || !cardsParent)
-        Fail("The table is not ready for a saved game");
-    const PileList piles = LivePiles();
-    // Everything is read and checked: from here on the table changes.
-
-    if (LiveCardCount() > 0) GameLogic::ClearGame();
-    CoroutinesManager::Stop(holder->timeAttackTimer);
-    Game::isUndo = false;
-    Game::SetIsDailyGame(false);  // a daily challenge resumes as an ordinary game
-
-    // 1-2. The clocks continue from the saved time.
-    game->SetGameTime(saved.gameTime);
-    Game::SetSteps(saved.steps);
-    Game::isTimeAttack = saved.isTimeAttack;
-    ClosedStack* stock = ClosedStack::Instance.Get();
-    stock->cardsReturnedCounter = saved.closedStackReturned;
-    holder->gameTimer = CoroutinesManager::Run(game->GameTimer(false));
-    if (saved.isTimeAttack) {
-        game->SetTimeAttackTime(Constants::SECONDS_TIME_ATTACK - saved.gameTime);
-        holder->timeAttackTimer = CoroutinesManager::Run(game->TimeAttackTimer());
-    }
-
-    // 3-4. New card objects with the saved records.
-    Log::Info("Load start0");
-    for (int i = 0; i < DECK; ++i) {
-        engine::SceneObject* object = game->cardPrefab(cardsParent);
-        Card* card = object ? object->GetComponent<Card>() : nullptr;
-        if (!card) Fail("The card template makes no card");
-        Card::cards[std::size_t(i)] = engine::Ref<Card>(card);
-        if (Settings::CurrentOrientation() == ScreenOrientation::LandscapeLeft)
-            Technical::ReseizeRectTransform(object,
-                                            Constants::GetCardsScaleFactor(ScreenOrientation::LandscapeLeft));
-    }
-    for (int i = 0; i < DECK; ++i) {
-        CardData& data = Card::cards[std::size_t(i)]->cardData;
-        engine::Ref<Card> self = data.card;
-        data = saved.cards[std::size_t(i)];
-        data.card = self;
-    }
-
-    // 5. The deck description and the faces.
-    Log::Info("Load start1");
-    CardData::RefreshData();
-    Log::Info("Load start0.5");
-
-    // 6. Options and player data; the piles may be mirrored here, before any card lies on them.
-    GameData::LoadGameData();
-    Log::Info("Load start2");
-
-    // 7-8. Every card onto its pile, pile by pile.
-    for (auto& foundation : FinalStack::Instance) foundation->SetStackSuit(std::nullopt);
-    for (int k = 0; k < PILES; ++k) {
-        PlaceCards(piles[std::size_t(k)], PileOf(saved, k));
-        if (k == COLUMNS - 1) Log::Info("Load start3");
-        if (k == WASTE) Log::Info("Load start5");
-    }
-    Log::Info("Load start6");
-
-    // 9.
-    OpenedStack::Instance->AlignCards();
-    bool turnOverAllowed =
-        !game->IsVegasModeGame() || (game->isDrawThreeGame && stock->cardsReturnedCounter < 2);
-    stock->ShowPicture(turnOverAllowed ? stock->enabledStack : stock->blockedStack);
-    Game::state = Game::State::Game;
-    Log::Info("Load End");
-}
+const Saving::CardsArray& Saving::PileAt(const SavedGame& game, int k) { return PileOf(game, k); }
 
 void Saving::DeleteOldGame() {
     Log::Info("Deleting start");
@@ -484,38 +395,3 @@ void Saving::DeleteOldGame() {
     Log::Info("Deleting End");
 }
 
-bool Saving::ResumeAtStartUp() {
-    const bool timeAttackBefore = Game::isTimeAttack;
-    try {
-        LoadGame();
-        if (Game* game = Game::Instance()) game->StartHintTimer();
-        return true;
-    } catch (const std::exception& e) {
-        // A resume that failed half way may have started the countdown of the saved game
-        // and switched the mode to it; neither may outlive the cleared table.
-        if (CoroutinesManager* holder = CoroutinesManager::Instance())
-            CoroutinesManager::Stop(holder->timeAttackTimer);
-        Game::isTimeAttack = timeAttackBefore;
-        Game::state = Game::State::Empty;
-        GameLogic::ClearGame();
-        Log::Warning(std::string("Can't load previous game. Error: ") + e.what());
-        return false;
-    }
-}
-
-void Saving::SaveOnQuit() {
-    switch (Game::state) {
-        case Game::State::Start:
-        case Game::State::Game:
-        case Game::State::Autocompleting:
-        case Game::State::Pause:
-            break;
-        default:
-            return;
-    }
-    try {
-        SaveGame();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Can't save the game. Error: ") + e.what());
-    }
-}

@@ -1,5 +1,6 @@
-// The interrupted game: the table written to 66 small files in the application data folder
-// when the application quits, and put back at the next start.
+// The interrupted game's stored form: the table written to 66 small files in the
+// application data folder, read back and checked. Putting a saved game back on the live
+// table is the game's own business (GameResume).
 //
 //   "/LastGameData"                 clock, moves, time attack, stock turn-overs (four lines)
 //   "/Card0.json" ... "/Card51.json"   each card's record
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "table/CardData.h"
+
+class CardsStack;
 
 class Saving {
 public:
@@ -44,26 +47,12 @@ public:
         CardsArray stock;
     };
 
-    // Writes the table. Logs "Save start" and "Save End"; stops silently when the table
-    // has no 52 cards. Throws std::runtime_error when a file cannot be written (the files
-    // written so far stay, without the seal) or when the table itself is inconsistent (no
-    // file is touched then).
-    static void SaveGame();
-    // Reads and checks every file, then rebuilds the 52 cards, restores the player data and
-    // the options, places every card and continues the game in the state Game. Throws on a
-    // missing, unreadable or inconsistent saved game; a failure found by the check leaves
-    // the table as it was.
-    static void LoadGame();
+    // Writes the table. Throws std::runtime_error when a file cannot be written (the files
+    // written so far stay, without the seal) or when the table itself is inconsistent (the
+    // old set's seal goes, so that an older game never comes back in its place).
+    static void SaveGame(const SavedGame& table);
     // Deletes every file of the saved game (the seal first); missing files are skipped.
     static void DeleteOldGame();
-
-    // The start-up step: resumes the saved game and starts the hint timer. On any error:
-    // the state Empty, a cleared table and the warning "Can't load previous game. Error: "
-    // followed by the error. True when a game was resumed.
-    static bool ResumeAtStartUp();
-    // The quit rule: a game in Start, Game, Autocompleting or Pause is saved; Empty, Win and
-    // Loss save nothing. A failed save is logged; quitting goes on.
-    static void SaveOnQuit();
 
     // The pieces behind the operations, usable without a table.
     // The folder the files live in: the parameter file's folder. Throws when there is none.
@@ -78,9 +67,20 @@ public:
     // Every file name of the set, the seal last.
     static std::vector<std::string> FileNames();
 
-    // The live table as a saved game. A deal still running is saved as finished: the cards
-    // it has not placed yet go where it would place them, so the game resumes whole.
-    static SavedGame TakeTable();
+    // The thirteen live piles in saving order (the columns, the foundations, the waste,
+    // the stock); throws when one is missing.
+    static constexpr int PILE_COUNT = 13;
+    static constexpr int WASTE_PILE = 11;
+    using PileList = std::array<CardsStack*, PILE_COUNT>;
+    static PileList LivePiles();
+    // The cards on the live table (52 once a deal has made them all).
+    static int LiveCardCount();
+    // A saved pile by its saving order.
+    static const CardsArray& PileAt(const SavedGame& game, int k);
+    // The live table as a saved game, with the game's clock, moves and mode. A deal still
+    // running is saved as finished: the cards it has not placed yet go where it would
+    // place them, so the game resumes whole.
+    static SavedGame TakeTable(float gameTime, int steps, bool isTimeAttack);
     // The exact bytes of each file, in writing order (the seal last).
     static std::vector<std::pair<std::string, std::string>> Serialize(const SavedGame& game);
     // Reads and parses every file of the folder, then Check; throws std::runtime_error

@@ -8,7 +8,6 @@
 
 #include "engine/Json.h"
 #include "engine/Log.h"
-#include "flow/Game.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
 
@@ -81,10 +80,9 @@ void Write(const StatisticInfo& info) {
     Files::SaveParam(Files::Param::Statistic, StatisticSave::Serialize(info));
 }
 
-// The draw record of the game on the table.
-StatisticData& CurrentDraw(StatisticInfo& info) {
-    Game* game = Game::Instance();
-    return game && game->isDrawThreeGame ? info.Draw3 : info.Draw1;
+// The draw record of the game that ended.
+StatisticData& DrawOf(StatisticInfo& info, const GameResult& result) {
+    return result.drawThree ? info.Draw3 : info.Draw1;
 }
 
 // Runs one read-change-write; an error ends it in the log (see the header).
@@ -139,14 +137,14 @@ std::array<std::string, StatisticData::FIELD_COUNT> StatisticSave::FieldTexts(co
     return texts;
 }
 
-void StatisticSave::SaveWon(int score) {
-    Update([score](StatisticInfo& info) {
-        Game* game = Game::Instance();
-        const float minutes = (game ? game->GameTime() : 0.f) / SECONDS_PER_MINUTE;
-        const int steps = Game::Steps();
-        StatisticData& d = CurrentDraw(info);
+void StatisticSave::SaveWon(const GameResult& result) {
+    Update([&result](StatisticInfo& info) {
+        const float minutes = result.gameTime / SECONDS_PER_MINUTE;
+        const int steps = result.steps;
+        const int score = result.score;
+        StatisticData& d = DrawOf(info, result);
         d.WonGame += 1;
-        if (!Game::isUndo) d.WinsWithoutUndo += 1;
+        if (!result.usedUndo) d.WinsWithoutUndo += 1;
         if (d.LongestTime < minutes) d.LongestTime = minutes;
         // 0 is "no win yet" for the minima and the mean: a record written before these
         // fields were kept holds 0 in them whatever its wins, and starts them afresh.
@@ -155,16 +153,16 @@ void StatisticSave::SaveWon(int score) {
             d.AverageTime <= 0 ? minutes : d.AverageTime + (minutes - d.AverageTime) / float(d.WonGame);
         if (d.FewestTime <= 0 || float(steps) < d.FewestTime) d.FewestTime = float(steps);
         d.MostMoves = std::max(d.MostMoves, steps);
-        int& high = game && game->IsVegasModeGame() ? d.HighVegasScore : d.HighStandarScore;
+        int& high = result.vegas ? d.HighVegasScore : d.HighStandarScore;
         if (high < score) high = score;
         d.CurrentWinStrick += 1;
         if (d.CurrentWinStrick >= d.LongestWinStrick) d.LongestWinStrick = d.CurrentWinStrick;
     });
 }
 
-void StatisticSave::SaveLose() {
-    Update([](StatisticInfo& info) {
-        StatisticData& d = CurrentDraw(info);
+void StatisticSave::SaveLose(const GameResult& result) {
+    Update([&result](StatisticInfo& info) {
+        StatisticData& d = DrawOf(info, result);
         d.LostGame += 1;
         d.CurrentWinStrick = 0;
     });

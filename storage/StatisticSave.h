@@ -10,13 +10,22 @@
 
 #include "storage/StatisticData.h"
 
+// How a game ended, as the statistics count it.
+struct GameResult {
+    int score = 0;          // 200 minus the moves
+    float gameTime = 0;     // seconds
+    int steps = 0;
+    bool usedUndo = false;
+    bool drawThree = false;  // which draw record counts it
+    bool vegas = false;      // which high score it may raise
+};
+
 class StatisticSave {
 public:
-    // A win of the current game, with its score (200 minus the moves), in the current
-    // game's draw mode; the time and the moves come from the game controller.
-    static void SaveWon(int score);
-    // A loss of the current game, in its draw mode.
-    static void SaveLose();
+    // A win, in its draw mode.
+    static void SaveWon(const GameResult& result);
+    // A loss, in its draw mode.
+    static void SaveLose(const GameResult& result);
     // A won daily challenge: one more crown, the trophies recomputed.
     static void SaveDaily();
 

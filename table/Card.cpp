@@ -4,13 +4,13 @@
 
 #include "engine/Scene.h"
 #include "fx/CoroutinesManager.h"
-#include "flow/Game.h"
 #include "fx/Technical.h"
 #include "table/CardsStack.h"
 #include "table/Constants.h"
 #include "table/FinalStack.h"
 #include "table/OpenedStack.h"
 #include "fx/MusicManager.h"
+#include "table/TableHost.h"
 
 
 using engine::Vec2;
@@ -24,16 +24,8 @@ namespace {
 
 // The side of the waste fan: to the left in left-hand mode.
 float FanSide() {
-    Game* game = Game::Instance();
-    return (game && game->IsLeftHandMode()) ? -1.f : 1.f;
-}
-
-engine::SpritePtr FaceOf(int idInDeck) {
-    Game* game = Game::Instance();
-    if (!game || !game->deck || idInDeck >= int(game->deck->cardsSerialized.size())) return nullptr;
-    const rules::CardSerialized& id = (*game->deck)[idInDeck];
-    std::size_t index = std::size_t(id.suit) * 13 + std::size_t(id.number);
-    return index < game->cardsSprites.size() ? game->cardsSprites[index] : nullptr;
+    TableHost* host = TableHost::Current();
+    return (host && host->IsLeftHand()) ? -1.f : 1.f;
 }
 
 }  // namespace
@@ -61,9 +53,9 @@ void Card::SetIsShivering(bool value) {
 void Card::ShowSide(bool opened) {
     if (!image) return;
     if (opened) {
-        image->SetSprite(FaceOf(cardData.idInDeck));
-    } else if (Game* game = Game::Instance()) {
-        image->SetSprite(game->cardSuit);
+        if (TableHost* host = TableHost::Current()) image->SetSprite(host->CardFace(cardData.idInDeck));
+    } else if (TableHost* host = TableHost::Current()) {
+        image->SetSprite(host->CardBack());
     }
 }
 
@@ -110,8 +102,8 @@ void Card::SetPosition(CardsStack* cardsStack, bool isOpened, bool isSmoothMovem
             target = cardsStack->GetCardPositionInStack(this);
             break;
         case CardsStack::Stack3: {
-            Game* game = Game::Instance();
-            if (game && game->isDrawThreeGame) {
+            TableHost* host = TableHost::Current();
+            if (host && host->IsDrawThree()) {
                 // The new top slides to the fan's last step whatever was asked; the callers
                 // arrange the fan afterwards.
                 PlayAnimation(SmoothMoveRect({pile.x + 2 * h * s, pile.y}, MOVE_TIME));
@@ -193,8 +185,8 @@ engine::Routine Card::SmoothMoveRectDelta(Vec2 offset, float time) {
 
 engine::Routine Card::FlipAnimation(bool isShouldBeOpened) {
     engine::Ref<Card> self(this);
-    Game* game = Game::Instance();
-    Vec2 full = game ? game->cardPrefabSize : rect->Size();
+    TableHost* host = TableHost::Current();
+    Vec2 full = host ? host->CardSize() : rect->Size();
     float w = full.x, h = full.y;
     float t = 0;
     while (t <= 1) {
@@ -247,7 +239,7 @@ engine::Routine Card::PlayAndWaitAnimation(engine::Routine routine) {
 }
 
 void Card::PlayFinalStackSeries() {
-    if (Game::state == Game::State::Game) {
+    if (TableHost* host = TableHost::Current(); host && host->IsPlaying()) {
         static constexpr MusicManager::Sfx SERIES[] = {
             MusicManager::Sfx::CardSent1, MusicManager::Sfx::CardSent2, MusicManager::Sfx::CardSent3,
             MusicManager::Sfx::CardSent4, MusicManager::Sfx::CardSent5, MusicManager::Sfx::CardSent6};

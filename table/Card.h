@@ -65,6 +65,12 @@ public:
     engine::Routine CardDragging(Card* card);
     void EndDrag();
     void CardClicked();
+    // A legal move of the card, with the cards above it on a column, onto the target: the
+    // uncovered card turns face up, the cards are placed, the move is recorded and the
+    // waste's fan is laid out again (before the card leaves it, after, or not at all).
+    enum class OpenedCardLog { Plain, WithRank };
+    enum class WasteAlignment { None, BeforeMove, AfterMove };
+    void MoveToPile(CardsStack* target, OpenedCardLog openedLog, WasteAlignment alignment);
     bool CheckMagnetCard(const engine::SceneObject* other) const;
     bool CheckMagnetCard(const Card* card) const;
     bool CheckMagnetCard(const CardsStack* cardBase) const;

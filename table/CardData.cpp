@@ -1,7 +1,7 @@
 #include "table/CardData.h"
 
-#include "flow/Game.h"
 #include "table/Card.h"
+#include "table/TableHost.h"
 
 const char* CardData::SuitName(int suit) {
     static const char* const NAMES[] = {"Clubs", "Diamonds", "Hearts", "Spades"};
@@ -15,15 +15,15 @@ const char* CardData::NumberName(int number) {
 }
 
 void CardData::RefreshData() {
-    Game* game = Game::Instance();
-    if (!game) return;
+    TableHost* host = TableHost::Current();
+    if (!host) return;
     rules::DeckSerialized deck;
     for (int i = 0; i < Card::DECK_SIZE; ++i) {
         Card* card = Card::cards[std::size_t(i)].Get();
         if (!card) continue;
         deck.cardsSerialized.push_back({int(card->cardData.number), int(card->cardData.suit)});
     }
-    game->deck = deck;
+    host->SetDeck(deck);
     for (int i = 0; i < Card::DECK_SIZE; ++i)
         if (Card* card = Card::cards[std::size_t(i)].Get()) card->ShowSide(card->cardData.isOpened);
 }

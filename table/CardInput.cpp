@@ -4,8 +4,6 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "flow/Game.h"
-#include "flow/GameLogic.h"
 #include "table/Card.h"
 #include "table/CardsStack.h"
 #include "table/ClosedStack.h"
@@ -13,7 +11,8 @@
 #include "table/FinalStack.h"
 #include "table/OpenedStack.h"
 #include "table/Step.h"
-#include "ui/UI.h"
+#include "table/TableHost.h"
+#include "table/TableRules.h"
 
 using engine::Log;
 using engine::Vec2;
@@ -26,9 +25,11 @@ bool IsWaste(const CardsStack* pile) { return pile && pile == OpenedStack::Insta
 bool IsStock(const CardsStack* pile) { return pile && pile == ClosedStack::Instance.Get(); }
 bool IsFoundation(const CardsStack* pile) { return dynamic_cast<const FinalStack*>(pile) != nullptr; }
 
-void DestroyHintShadow() {
-    if (engine::SceneObject* shadow = Game::hintShadow.Get()) shadow->GetScene()->Destroy(shadow);
+void DismissHint() {
+    if (TableHost* host = TableHost::Current()) host->DismissHint();
 }
+
+bool IsCorrectStep(const Card* card, const CardsStack* target) { return TableRules::IsCorrectStep(card, target); }
 
 // The cards lying above the card on its pile, bottom to top.
 std::vector<Card*> CardsAbove(const Card* card) {
@@ -61,19 +62,16 @@ Vec2 ScreenDeltaToTable(Vec2 delta) {
 }  // namespace
 
 void Card::PointerDown() {
-    Game* game = Game::Instance();
-    if (!game || isPointerDown || Game::state == Game::State::Win) return;
+    TableHost* host = TableHost::Current();
+    if (!host || isPointerDown || !host->TakesPresses()) return;
     CardsStack* pile = cardsStack();
     if (IsWaste(pile)) pile->isShivering = false;
-    if ((pile && pile->isShivering) || game->isAutoFinishAnimation || game->spawning) return;
+    if (pile && pile->isShivering) return;
     if (!IsOpened() && !IsStock(pile)) return;
-    if (isMoving || UI::AutoPopUpState() != UI::PositionState::Start) return;
+    if (isMoving) return;
 
     isPointerDown = true;
-    if (Game::state == Game::State::Start) Game::state = Game::State::Game;
-    DestroyHintShadow();
-    game->StopHintTimer();
-    game->currentCard = engine::Ref<Card>(this);
+    host->CardPressed(this);
     clickedPosition = Pointer();
     bool draggable = !IsStock(pile) && !(IsWaste(pile) && !IsLastInStack());
     if (draggable) StartRoutine(CheckingToStartDrag());
@@ -116,11 +114,7 @@ void Card::PointerUp() {
     CardsStack* pile = cardsStack();
     if (!isPointerDown || (pile && pile->isShivering)) return;
     isPointerDown = false;
-    Game* game = Game::Instance();
-    if (game) {
-        game->currentCard.Reset();
-        game->StartHintTimer();
-    }
+    if (TableHost* host = TableHost::Current()) host->CardReleased(this);
     if (isDrugging)
         EndDrag();
     else
@@ -175,25 +169,12 @@ void Card::EndDrag() {
             float distance = engine::Vec3::Distance(candidate->Object()->WorldPosition(), here);
             if (distance < best) best = distance, target = candidate;
         }
-        bool legal = GameLogic::IsCorrectStep(this, target) && (!IsFoundation(target) || IsLastInStack());
+        bool legal = IsCorrectStep(this, target) && (!IsFoundation(target) || IsLastInStack());
         if (!legal) {
             Log::Info("Wrong Step");
         } else {
             Log::Info("Correct Step");
-            Card* opened = FaceDownBelow(this);
-            if (opened) {
-                Log::Info("New card has been opened");
-                opened->SetIsOpened(true);
-            }
-            std::vector<Card*> group{this};
-            if (start && start->IsTableau())
-                for (Card* above : CardsAbove(this)) group.push_back(above);
-            for (Card* c : group) {
-                c->rect->SetParent(cardsParent.Get(), true);
-                c->SetPosition(target, true, true);
-            }
-            Step::AddStep(this, start, target, true, opened);
-            AlignWaste();
+            MoveToPile(target, OpenedCardLog::Plain, WasteAlignment::AfterMove);
             isDrugging = false;
             moved = true;
         }
@@ -205,19 +186,45 @@ void Card::EndDrag() {
     }
 }
 
+void Card::MoveToPile(CardsStack* target, OpenedCardLog openedLog, WasteAlignment alignment) {
+    CardsStack* start = cardsStack();
+    // 1. The face-down card that the move uncovers turns face up.
+    Card* opened = FaceDownBelow(this);
+    if (opened) {
+        if (openedLog == OpenedCardLog::WithRank)
+            Log::Info(std::string("New card has been opened ") + CardData::NumberName(opened->cardData.number));
+        else
+            Log::Info("New card has been opened");
+        opened->SetIsOpened(true);
+    }
+    // 2. A card going home from the waste leaves the fan as it was aligned with the card
+    // still on it, so the cards left behind keep their steps.
+    if (alignment == WasteAlignment::BeforeMove && IsWaste(start)) AlignWaste();
+    // 3. The card, then the cards above it on a column, bottom to top, back to the common
+    // parent and onto the target.
+    std::vector<Card*> group{this};
+    if (start && start->IsTableau())
+        for (Card* above : CardsAbove(this)) group.push_back(above);
+    for (Card* c : group) {
+        c->rect->SetParent(cardsParent.Get(), true);
+        c->SetPosition(target, true, true);
+    }
+    // 4. The move is recorded, and the waste fanned out afresh without the card.
+    Step::AddStep(this, start, target, true, opened);
+    if (alignment == WasteAlignment::AfterMove) AlignWaste();
+}
+
 void Card::CardClicked() {
     Log::Info("CardClicked");
-    DestroyHintShadow();
+    DismissHint();
     CardsStack* start = cardsStack();
     if (!start) return;
 
     if (IsFoundation(start)) {
         for (auto& ref : CardsStack::Instance) {
             CardsStack* column = ref.Get();
-            if (column && GameLogic::IsCorrectStep(this, column)) {
-                rect->SetParent(cardsParent.Get(), true);
-                SetPosition(column, true, true);
-                Step::AddStep(this, start, column, true, nullptr);
+            if (column && IsCorrectStep(this, column)) {
+                MoveToPile(column, OpenedCardLog::Plain, WasteAlignment::None);
                 return;
             }
         }
@@ -237,41 +244,15 @@ void Card::CardClicked() {
     if (IsLastInStack()) {
         for (auto& ref : FinalStack::Instance) {
             FinalStack* foundation = ref.Get();
-            if (!foundation || !GameLogic::IsCorrectStep(this, foundation)) continue;
-            Card* opened = nullptr;
-            if (start->IsTableau() && (opened = FaceDownBelow(this))) {
-                Log::Info("New card has been opened");
-                opened->SetIsOpened(true);
-            }
-            // From the waste the fan is aligned with the card still on it, so the cards
-            // left behind keep their steps.
-            if (IsWaste(start)) AlignWaste();
-            SetPosition(foundation, true, true);
-            Step::AddStep(this, start, foundation, true, opened);
+            if (!foundation || !IsCorrectStep(this, foundation)) continue;
+            MoveToPile(foundation, OpenedCardLog::Plain, WasteAlignment::BeforeMove);
             return;
         }
     }
     for (auto& ref : CardsStack::Instance) {
         CardsStack* column = ref.Get();
-        if (!column || !GameLogic::IsCorrectStep(this, column)) continue;
-        std::vector<Card*> group{this};
-        Card* opened = nullptr;
-        if (start->IsTableau()) {
-            for (Card* above : CardsAbove(this)) {
-                above->rect->SetParent(rect, true);
-                group.push_back(above);
-            }
-            if ((opened = FaceDownBelow(this))) {
-                Log::Info(std::string("New card has been opened ") + CardData::NumberName(opened->cardData.number));
-                opened->SetIsOpened(true);
-            }
-        }
-        for (Card* c : group) {
-            c->rect->SetParent(cardsParent.Get(), true);
-            c->SetPosition(column, true, true);
-        }
-        Step::AddStep(this, start, column, true, opened);
-        AlignWaste();
+        if (!column || !IsCorrectStep(this, column)) continue;
+        MoveToPile(column, OpenedCardLog::WithRank, WasteAlignment::AfterMove);
         return;
     }
     PlayAnimation(Shivering());

@@ -13,4 +13,5 @@ void Constants::Reset() {
     CARDS_STACK_POSITION_DELTA_VERTICAL_CLOSED = 20;
     CARDS_STACK_POSITION_DELTA_HORIZONTAL = 52;
     SCREEN_SCALE_FACTOR = 0;
+    _currentOrientation = ScreenOrientation::Portrait;
 }

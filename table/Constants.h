@@ -28,6 +28,14 @@ struct Constants {
 
     // 1.4 for either landscape orientation, the single-precision 1/1.4 otherwise.
     static float GetCardsScaleFactor(ScreenOrientation screenOrientation);
+    // The orientation the table is laid out for now (portrait until set otherwise). The
+    // table reads it to size its cards; the options set it.
+    static ScreenOrientation CurrentOrientation() { return _currentOrientation; }
+    static void SetCurrentOrientation(ScreenOrientation orientation) { _currentOrientation = orientation; }
+    static bool IsLandscape() { return _currentOrientation == ScreenOrientation::LandscapeLeft; }
     // Back to the values a scene starts with (a new scene in tests).
     static void Reset();
+
+private:
+    static inline ScreenOrientation _currentOrientation = ScreenOrientation::Portrait;
 };

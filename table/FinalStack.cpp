@@ -1,13 +1,9 @@
 #include "table/FinalStack.h"
 
 #include "engine/Scene.h"
-#include "flow/Game.h"
 #include "fx/Technical.h"
 #include "table/Card.h"
 #include "table/Constants.h"
-#include "fx/Prefabs.h"
-#include "ui/Settings.h"
-#include "ui/UI.h"
 
 
 std::array<engine::Ref<FinalStack>, 4> FinalStack::Instance;
@@ -19,9 +15,8 @@ void FinalStack::Register() {
 
 void FinalStack::SetStackSuit(std::optional<CardData::Suit> suit) {
     _stackSuit = suit;
-    UI* ui = UI::Instance();
-    if (suit && particleSystem && ui && std::size_t(*suit) < ui->suitMaterials.size())
-        particleSystem->SetColor(ui->suitMaterials[std::size_t(*suit)]);
+    if (suit && particleSystem && std::size_t(*suit) < suitColors.size())
+        particleSystem->SetColor(suitColors[std::size_t(*suit)]);
 }
 
 std::optional<CardData::Color> FinalStack::StackColor() const {
@@ -37,19 +32,17 @@ engine::Vec2 FinalStack::GetCardPositionAtIndex(int) const { return Position(); 
 
 void FinalStack::OnCardGot(Card* card) {
     PlayBurst();
-    Prefabs* prefabs = Prefabs::Instance();
-    if (prefabs && prefabs->hintShadowPrefab && Card::cardsParent) {
-        engine::SceneObject* glow = prefabs->hintShadowPrefab(Card::cardsParent.Get());
+    if (glowTemplate && Card::cardsParent) {
+        engine::SceneObject* glow = glowTemplate(Card::cardsParent.Get());
         if (glow->ChildCount() > 0) glow->Child(0)->SetActive(false);
         glow->SetWorldPosition(Object()->WorldPosition());
-        if (Settings::CurrentOrientation() == ScreenOrientation::LandscapeLeft)
+        if (Constants::IsLandscape())
             Technical::ReseizeRectTransform(glow, Constants::GetCardsScaleFactor(ScreenOrientation::LandscapeLeft));
         glow->SetAsFirstSibling();
         auto* picture = glow->GetComponent<engine::Image>();
-        UI* ui = UI::Instance();
         std::optional<CardData::Color> color = StackColor();
-        if (picture && ui && color && std::size_t(*color) < ui->shadowsColored.size())
-            picture->SetSprite(ui->shadowsColored[std::size_t(*color)]);
+        if (picture && color && std::size_t(*color) < glowSprites.size())
+            picture->SetSprite(glowSprites[std::size_t(*color)]);
         if (picture) {
             engine::Ref<engine::SceneObject> glowRef(glow);
             Technical::ChangeColor(picture, engine::Color(1, 1, 1, 1), engine::Color(1, 1, 1, 0), GLOW_FADE_TIME, false, 0,

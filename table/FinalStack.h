@@ -1,7 +1,9 @@
 // A foundation: built up in suit from the Ace. It bursts and glows when a card arrives.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/ParticleSystem.h"
 #include "table/CardData.h"
@@ -12,6 +14,11 @@ public:
     static std::array<engine::Ref<FinalStack>, 4> Instance;
 
     engine::ParticleSystem* particleSystem = nullptr;
+    // Given by the scene that builds the table: the burst's colour for each suit, the glow
+    // that a card's arrival leaves (made under a parent) and its picture for each colour.
+    std::vector<engine::Color> suitColors;
+    std::function<engine::SceneObject*(engine::SceneObject* parent)> glowTemplate;
+    std::vector<engine::SpritePtr> glowSprites;
 
     std::optional<CardData::Suit> StackSuit() const { return _stackSuit; }
     void SetStackSuit(std::optional<CardData::Suit> suit);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "flow/Game.h"
 #include "table/Card.h"
 #include "table/Constants.h"
+#include "table/TableHost.h"
 
 engine::Ref<OpenedStack> OpenedStack::Instance;
 
@@ -14,8 +14,8 @@ void OpenedStack::Register() {
 }
 
 engine::Vec2 OpenedStack::FanStep(int k) const {
-    Game* game = Game::Instance();
-    float s = (game && game->IsLeftHandMode()) ? -1.f : 1.f;
+    TableHost* host = TableHost::Current();
+    float s = (host && host->IsLeftHand()) ? -1.f : 1.f;
     engine::Vec2 p = Position();
     return {p.x + Constants::CARDS_STACK_POSITION_DELTA_HORIZONTAL * float(k) * s, p.y};
 }

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "flow/Game.h"
 #include "table/Card.h"
 #include "table/CardsStack.h"
+#include "table/TableHost.h"
 
 std::vector<Step> Step::Steps;
 
@@ -19,12 +19,11 @@ void Step::AddStep(Card* cardAdded, CardsStack* stackStart, CardsStack* stackFin
     step.IsWasOpened = isWasOpened;
     step.CardOpenedAfterStep = cardOpenedAfterStep;
     Steps.push_back(step);
-    Game::StepDone();
+    if (TableHost* host = TableHost::Current()) host->StepDone();
     engine::Log::Info("New step added");
 }
 
 void Step::ClearSteps() {
     Steps.clear();
-    if (Game* game = Game::Instance())
-        if (game->stepsText) game->stepsText->SetText(std::to_string(Steps.size()));
+    if (TableHost* host = TableHost::Current()) host->HistoryCleared();
 }

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "flow/Game.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
 #include "table/OpenedStack.h"
 #include "table/Step.h"
+#include "table/TableHost.h"
 
 using engine::Log;
 
@@ -29,6 +29,10 @@ bool DrawStillOnWaste(const Step& step, bool drawThree) {
     return drawThree ? fromTop <= 3 : fromTop == 1;
 }
 
+void ReportStep() {
+    if (TableHost* host = TableHost::Current()) host->StepDone();
+}
+
 void AlignWaste() {
     if (OpenedStack* waste = OpenedStack::Instance.Get()) waste->AlignCards();
 }
@@ -37,16 +41,16 @@ void AlignWaste() {
 
 void Step::BackStep() {
     if (Steps.empty()) return;
-    Game::isUndo = true;
+    TableHost* host = TableHost::Current();
+    if (host) host->UndoStarted();
     Step step = Steps.back();
     Card* card = step.card.Get();
-    Game* game = Game::Instance();
-    bool drawThree = game && game->isDrawThreeGame;
+    bool drawThree = host && host->IsDrawThree();
     if (!card || (IsDraw(step) && !DrawStillOnWaste(step, drawThree))) {
         // Only the step goes; the undo still counts as a move.
         Log::Info("The drawn cards are no longer on the waste: the step is dropped");
         Steps.pop_back();
-        Game::StepDone();
+        ReportStep();
         AlignWaste();
         return;
     }
@@ -84,6 +88,6 @@ void Step::BackStep() {
     if (card->cardsStack() == waste) AlignWaste();
     card->SetIsOpened(step.IsWasOpened);
     Steps.pop_back();
-    Game::StepDone();
+    ReportStep();
     AlignWaste();
 }

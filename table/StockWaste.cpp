@@ -2,19 +2,20 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "flow/Game.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
 #include "table/OpenedStack.h"
 #include "table/Step.h"
 #include "fx/MusicManager.h"
+#include "rules/StockRule.h"
+#include "table/TableHost.h"
 
 void Card::DrawFromStock() {
-    Game* game = Game::Instance();
+    TableHost* host = TableHost::Current();
     ClosedStack* stock = ClosedStack::Instance.Get();
     OpenedStack* waste = OpenedStack::Instance.Get();
-    if (!game || !stock || !waste) return;
-    if (!game->isDrawThreeGame) {
+    if (!host || !stock || !waste) return;
+    if (!host->IsDrawThree()) {
         SetPosition(waste, true, true);
         rect->SetAsLastSibling();
     } else {
@@ -32,17 +33,16 @@ void Card::DrawFromStock() {
 }
 
 void ClosedStack::Clicked() {
-    Game* game = Game::Instance();
-    if (!game) return;
-    bool allowed = !game->IsVegasModeGame() || (game->isDrawThreeGame && cardsReturnedCounter < 2);
-    if (!allowed) {
+    TableHost* host = TableHost::Current();
+    if (!host) return;
+    if (!rules::CanTurnOverStock(host->IsVegas(), host->IsDrawThree(), cardsReturnedCounter)) {
         ShowPicture(blockedStack);
         MusicManager::Play(MusicManager::Sfx::VegasCross);
         return;
     }
     ReturnCardsToStack();
     MusicManager::Play(MusicManager::Sfx::CardsDraw);
-    if (game->IsVegasModeGame()) ++cardsReturnedCounter;
+    if (host->IsVegas()) ++cardsReturnedCounter;
 }
 
 void ClosedStack::ReturnCardsToStack() {

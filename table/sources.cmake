@@ -11,4 +11,6 @@ list(APPEND QUENLOW_SOURCES
   table/StepUndo.cpp
   table/CardInput.cpp
   table/StockWaste.cpp
+  table/TableHost.cpp
+  table/TableRules.cpp
 )

@@ -3,10 +3,6 @@
 #include "flow/Game.h"
 #include "storage/Files.h"
 
-namespace {
-ScreenOrientation g_screenOrientation = ScreenOrientation::Portrait;
-}
-
 void Settings::SetIsDrawThree(bool value) {
     _isDrawThree = value;
     if (isDrawThreeText) isDrawThreeText->SetText(std::string("Draw 3 ") + (value ? "On" : "Off"));
@@ -21,6 +17,6 @@ void Settings::SetIsVegasMode(bool value) {
 
 void Settings::SwitchTimeAttack() { Game::isTimeAttack = !Game::isTimeAttack; }
 
-ScreenOrientation Settings::CurrentOrientation() { return g_screenOrientation; }
+ScreenOrientation Settings::CurrentOrientation() { return Constants::CurrentOrientation(); }
 
-void Settings::SetCurrentOrientation(ScreenOrientation orientation) { g_screenOrientation = orientation; }
+void Settings::SetCurrentOrientation(ScreenOrientation orientation) { Constants::SetCurrentOrientation(orientation); }

@@ -6,6 +6,7 @@
 #include "engine/SceneObject.h"
 #include "flow/Game.h"
 #include "fx/Technical.h"
+#include "flow/GameResume.h"
 #include "storage/Saving.h"
 #include "ui/UI.h"
 
@@ -40,7 +41,7 @@ void SplashScreen::ResumeStep() {
     // land on the splash). Such a game is kept: resuming over it would throw it away.
     if (Game::state == Game::State::Empty) {
         // The saved game and the hint timer; a failure clears the table and is logged.
-        Saving::ResumeAtStartUp();
+        GameResume::ResumeAtStartUp();
     } else {
         engine::Log::Info("A game began under the splash screen: the saved game is not resumed");
     }

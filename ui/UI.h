@@ -25,8 +25,6 @@ public:
     engine::SceneObject* finishPopUp = nullptr;
     engine::Canvas* canvas = nullptr;
     // Burst tints per suit and foundation glows per card colour.
-    std::vector<engine::Color> suitMaterials;
-    std::vector<engine::SpritePtr> shadowsColored;
 
     void Awake() override;
     void Start() override;

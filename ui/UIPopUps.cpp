@@ -86,7 +86,10 @@ void UI::BlockScreenForWin() {
 }
 
 void UI::ShowWinPopUp() {
-    Guarded([] { StatisticSave::SaveWon(Game::Score()); });
+    if (Game* game = Game::Instance()) {
+        GameResult result = game->Result();
+        Guarded([&result] { StatisticSave::SaveWon(result); });
+    }
     UI* ui = Instance();
     if (ui && ui->finishPopUp) {
         ui->finishPopUp->SetActive(true);
@@ -108,7 +111,10 @@ void UI::ShowWinPopUp() {
 
 void UI::ShowLossPopUp() {
     Guarded([] { TrophySave::SaveNewScore(Game::Score()); });
-    Guarded([] { StatisticSave::SaveLose(); });
+    if (Game* game = Game::Instance()) {
+        GameResult result = game->Result();
+        Guarded([&result] { StatisticSave::SaveLose(result); });
+    }
     MusicManager::Play(MusicManager::Sfx::GameLost);
     UI* ui = Instance();
     if (ui && ui->finishPopUp) ui->finishPopUp->SetActive(true);

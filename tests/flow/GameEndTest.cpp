@@ -10,6 +10,7 @@
 #include "fx/CoroutinesManager.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
+#include "flow/GameResume.h"
 #include "storage/Saving.h"
 #include "storage/StatisticSave.h"
 #include "storage/TrophySave.h"
@@ -185,7 +186,7 @@ TEST_F(GameEndTest, TheResultComesOnceByTheCanvasMode) {
 
 TEST_F(GameEndTest, AWinIsRecordedAndItsSavedGameDeleted) {
     LayOut(ONE_TO_GO);
-    Saving::SaveGame();
+    GameResume::SaveGame();
     ASSERT_TRUE(SavedGameExists());
     Game::SetSteps(29);
     game->SetGameTime(95);
@@ -212,7 +213,7 @@ TEST_F(GameEndTest, ADailyWinIsReportedBeforeItsSavedGameGoes) {
         };
         Game::SetIsDailyGame(daily);
         LayOut(ONE_TO_GO);
-        Saving::SaveGame();
+        GameResume::SaveGame();
         int crowns = StatisticSave::Read().Crowns;
         CardOf("KC")->CardClicked();
         EXPECT_EQ(reported, daily ? 1 : 0);
@@ -239,7 +240,7 @@ TEST_F(GameEndTest, ATimeAttackGameWonInTimeStaysWon) {
 TEST_F(GameEndTest, ATimeAttackGameThatRunsOutIsLostOnce) {
     Game::isTimeAttack = true;
     Deal(11);
-    Saving::SaveGame();
+    GameResume::SaveGame();
     int coins = GameData::Coins();
     Seconds(117);
     EXPECT_NE(Game::state, Game::State::Loss);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "engine/Log.h"
@@ -226,9 +228,19 @@ TEST_F(FilesTest, AFailedWriteLeavesTheFileAsItWas) {
     EXPECT_THROW(Files::SaveParam(Files::Coins, "1\r"), std::runtime_error);
     EXPECT_EQ(FileBytes(), "450\n1\n");
 
-    // The replacement is written beside the file first; when that fails, the old file stays.
-    fs::create_directories(folder / "vardune.txt.tmp");
-    EXPECT_THROW(Files::SaveParam(Files::Coins, 0), std::runtime_error);
+    // The replacement is written beside the file first; when that fails (here the disk
+    // takes no more than three bytes a file, as a full disk would), the old file stays.
+    {
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = 3;
+        setrlimit(RLIMIT_FSIZE, &small);
+        EXPECT_THROW(Files::SaveParam(Files::Coins, 0), std::runtime_error);
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, oldHandler);
+    }
     EXPECT_EQ(FileBytes(), "450\n1\n");
     EXPECT_EQ(Files::ReadParam(Files::Coins), "450");
 }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "storage/Files.h"
+#include "flow/GameResume.h"
 #include "storage/Saving.h"
 #include "tests/storage/SaveFixture.h"
 
@@ -77,14 +78,14 @@ protected:
     void SetUpGames() {
         Deal(21);
         Play(2);
-        Saving::SaveGame();
+        GameResume::SaveGame();
         gameA = Saving::Read(folder.string());
         copyA = folder.string() + "-A";
         fs::remove_all(copyA);
         fs::copy(folder, copyA);
         Deal(26, true);
         Play(3);
-        gameB = Saving::TakeTable();
+        gameB = Saving::TakeTable(Game::Instance()->GameTime(), Game::Steps(), Game::isTimeAttack);
         ASSERT_FALSE(SameGame(gameA, gameB));
     }
     void ResetTo(const fs::path& copy, const fs::path& target) const {
@@ -114,12 +115,12 @@ TEST_F(SavingCrashTest, ASaveStoppedAtAFileLeavesTheOldGameOrNone) {
         // removed: the save stops at that file.
         fs::remove(Path(name));
         fs::create_directories(Path(name) + "/blocked");
-        EXPECT_THROW(Saving::SaveGame(), std::runtime_error);
+        EXPECT_THROW(GameResume::SaveGame(), std::runtime_error);
         fs::remove_all(Path(name));
         EXPECT_EQ(Classify(folder.string(), gameA, gameB), Outcome::NoGame);
     }
     ResetTo(copyA, folder);
-    Saving::SaveGame();
+    GameResume::SaveGame();
     EXPECT_EQ(Classify(folder.string(), gameA, gameB), Outcome::GameB);
 }
 
@@ -151,7 +152,7 @@ bool SaveInChild(const fs::path& dir, long delayMicros, double& micros) {
         auto start = std::chrono::steady_clock::now();
         setitimer(ITIMER_REAL, &alarm, nullptr);
         try {
-            Saving::SaveGame();
+            GameResume::SaveGame();
         } catch (...) {
             _exit(2);
         }
@@ -229,7 +230,7 @@ TEST_F(SavingCrashTest, KillsAtRandomPointsOfASaveNeverLeaveAMixedOrBrokenGame) 
                     fs::copy(entry.path(), folder / entry.path().filename(),
                              fs::copy_options::overwrite_existing);
             Restart();
-            const bool resumed = Saving::ResumeAtStartUp();
+            const bool resumed = GameResume::ResumeAtStartUp();
             EXPECT_EQ(resumed, Outcome(kind) != Outcome::NoGame);
             if (!resumed) {
                 EXPECT_EQ(Game::state, Game::State::Empty);
@@ -239,7 +240,7 @@ TEST_F(SavingCrashTest, KillsAtRandomPointsOfASaveNeverLeaveAMixedOrBrokenGame) 
             Seconds(1);
             EXPECT_EQ(PileIds(View()), PileIds(Outcome(kind) == Outcome::GameA ? gameA : gameB));
             // The next save clears what the kills left.
-            Saving::SaveGame();
+            GameResume::SaveGame();
             for (const auto& entry : fs::directory_iterator(folder))
                 EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
         }

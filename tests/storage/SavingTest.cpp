@@ -8,6 +8,7 @@
 #include "fx/CoroutinesManager.h"
 #include "flow/GameLogic.h"
 #include "storage/Files.h"
+#include "flow/GameResume.h"
 #include "storage/Saving.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
@@ -48,9 +49,9 @@ TEST_P(SavingRoundTripTest, ResumeBringsBackEveryCardTheClockAndTheOptions) {
     const float left = game->TimeAttackTime();
     ClosedStack::Instance->cardsReturnedCounter = 1;
 
-    Saving::SaveOnQuit();
+    GameResume::SaveOnQuit();
     Restart();
-    ASSERT_TRUE(Saving::ResumeAtStartUp());
+    ASSERT_TRUE(GameResume::ResumeAtStartUp());
 
     EXPECT_EQ(Game::state, Game::State::Game);
     EXPECT_EQ(Game::Steps(), steps);
@@ -85,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Saving, SavingRoundTripTest,
 TEST_F(SavingTest, ATimeAttackGameSavedAtOneHundredSecondsHasTwentyLeft) {
     Deal(9, false, false, true);
     FreezeClock(100);
-    Saving::SaveOnQuit();
+    GameResume::SaveOnQuit();
     Restart();
-    ASSERT_TRUE(Saving::ResumeAtStartUp());
+    ASSERT_TRUE(GameResume::ResumeAtStartUp());
     EXPECT_TRUE(Game::isTimeAttack);
     EXPECT_NEAR(game->TimeAttackTime(), Constants::SECONDS_TIME_ATTACK - 100 - FRAME, 1e-4);
     Seconds(1);
@@ -105,7 +106,7 @@ TEST_F(SavingTest, TheFilesOfAKnownTableAreExact) {
     FreezeClock(75.5f);
     Game::SetSteps(12);
     ClosedStack::Instance->cardsReturnedCounter = 1;
-    Saving::SaveGame();
+    GameResume::SaveGame();
 
     EXPECT_EQ(FileText("/LastGameData"), "75.5\n12\nFalse\n1\n");
     EXPECT_EQ(
@@ -145,10 +146,10 @@ TEST_F(SavingTest, TheFilesOfAKnownTableAreExact) {
 
 TEST_F(SavingTest, AnEmptyWasteIsSavedAsAnEmptyListAndResumesEmpty) {
     Deal(3, true);
-    Saving::SaveOnQuit();
+    GameResume::SaveOnQuit();
     EXPECT_EQ(FileText("/OpenedStack.json"), R"({"cardsIds":[]})");
     Restart();
-    ASSERT_TRUE(Saving::ResumeAtStartUp());
+    ASSERT_TRUE(GameResume::ResumeAtStartUp());
     EXPECT_TRUE(OpenedStack::Instance->cards.empty());
     EXPECT_EQ(ClosedStack::Instance->cards.size(), 24u);
 }
@@ -156,7 +157,7 @@ TEST_F(SavingTest, AnEmptyWasteIsSavedAsAnEmptyListAndResumesEmpty) {
 TEST_F(SavingTest, SaveLoadAndDeleteWriteTheirLogLines) {
     Deal(2);
     engine::Log::ClearCaptured();
-    Saving::SaveGame();
+    GameResume::SaveGame();
     auto own = [](const std::string& line) {
         return line.starts_with("Save") || line.starts_with("Load") || line.starts_with("Deleting") ||
                line == "Aligning cards in the OpenedStack";
@@ -165,7 +166,7 @@ TEST_F(SavingTest, SaveLoadAndDeleteWriteTheirLogLines) {
 
     Restart();
     engine::Log::ClearCaptured();
-    ASSERT_TRUE(Saving::ResumeAtStartUp());
+    ASSERT_TRUE(GameResume::ResumeAtStartUp());
     EXPECT_EQ(LogLines(own),
               (std::vector<std::string>{"Load start", "Load start0", "Load start1", "Load start0.5",
                                         "LoadGameData Start", "LoadGameData End", "Load start2",
@@ -188,13 +189,13 @@ TEST_F(SavingTest, QuittingSavesOnlyInTheStatesOfAGameInProgress) {
         SCOPED_TRACE(int(state));
         Saving::DeleteOldGame();
         Game::state = state;
-        Saving::SaveOnQuit();
+        GameResume::SaveOnQuit();
         EXPECT_EQ(SavedFiles().size(), saves ? 66u : 0u);
     }
 }
 
 TEST_F(SavingTest, NoDealtTableWritesNothing) {
-    Saving::SaveGame();
+    GameResume::SaveGame();
     EXPECT_TRUE(SavedFiles().empty());
     EXPECT_EQ(LogCount("Save start"), 1);
     EXPECT_EQ(LogCount("Save End"), 0);
@@ -209,9 +210,9 @@ TEST_F(SavingTest, AGameSavedDuringTheDealResumesAsTheFinishedDeal) {
     Seconds(0.2f);
     ASSERT_TRUE(game->spawning);
     ASSERT_EQ(Game::state, Game::State::Start);
-    Saving::SaveOnQuit();
+    GameResume::SaveOnQuit();
     Restart();
-    ASSERT_TRUE(Saving::ResumeAtStartUp());
+    ASSERT_TRUE(GameResume::ResumeAtStartUp());
     EXPECT_EQ(Game::state, Game::State::Game);
     Seconds(1);
     EXPECT_EQ(View(), dealt);
@@ -219,7 +220,7 @@ TEST_F(SavingTest, AGameSavedDuringTheDealResumesAsTheFinishedDeal) {
 
 TEST_F(SavingTest, DeletingRemovesEveryFileAndMissingFilesAreNoError) {
     Deal(8);
-    Saving::SaveGame();
+    GameResume::SaveGame();
     ASSERT_EQ(SavedFiles().size(), 66u);
     WriteText("/Card3.json.tmp999-0", "half a file");  // left by a save that was killed
     Saving::DeleteOldGame();
@@ -234,7 +235,7 @@ TEST_F(SavingTest, DeletingRemovesEveryFileAndMissingFilesAreNoError) {
 }
 
 TEST_F(SavingTest, NoSavedGameIsAFailedResumeOnAnEmptyTable) {
-    EXPECT_FALSE(Saving::ResumeAtStartUp());
+    EXPECT_FALSE(GameResume::ResumeAtStartUp());
     EXPECT_EQ(Game::state, Game::State::Empty);
     EXPECT_EQ(LiveCards(), 0);
     std::string line;
@@ -268,7 +269,7 @@ TEST_F(SavingTest, ADamagedSavedGameIsAFailedResumeWithAClearedTable) {
         ClosedStack::Instance->GetLastCard()->CardClicked();
         Seconds(0.3f);
     }
-    Saving::SaveGame();
+    GameResume::SaveGame();
     const fs::path good = folder.string() + "-good";
     fs::remove_all(good);
     fs::copy(folder, good);
@@ -343,7 +344,7 @@ TEST_F(SavingTest, ADamagedSavedGameIsAFailedResumeWithAClearedTable) {
         damage.apply(*this);
         Restart();
         engine::Log::ClearCaptured();
-        EXPECT_FALSE(Saving::ResumeAtStartUp());
+        EXPECT_FALSE(GameResume::ResumeAtStartUp());
         EXPECT_EQ(Game::state, Game::State::Empty);
         EXPECT_EQ(LiveCards(), 0);
         for (CardsStack* pile : Piles()) EXPECT_TRUE(pile->cards.empty());
@@ -358,11 +359,11 @@ TEST_F(SavingTest, ADamagedSavedGameIsAFailedResumeWithAClearedTable) {
 
 TEST_F(SavingTest, AFailureAfterTheCheckClearsTheTableAndStopsTheSavedCountdown) {
     Deal(10, false, false, true);
-    Saving::SaveOnQuit();
+    GameResume::SaveOnQuit();
     Files::SaveParam(Files::Param::WinningDeal, "seventy");
     Restart();
     ASSERT_FALSE(Game::isTimeAttack);
-    EXPECT_FALSE(Saving::ResumeAtStartUp());
+    EXPECT_FALSE(GameResume::ResumeAtStartUp());
     EXPECT_EQ(LogCount("Can't load previous game. Error: WinningDeal is not a whole number: \"seventy\""), 1);
     EXPECT_EQ(LogCount("Load start0"), 1);  // the cards were made, then cleared
     EXPECT_EQ(Game::state, Game::State::Empty);
@@ -380,10 +381,10 @@ TEST_F(SavingTest, AResumeOverADealtTableReplacesItWhole) {
     Deal(13);
     Play(2);
     Seconds(1);
-    Saving::SaveGame();
+    GameResume::SaveGame();
     const TableView saved = View();
     Deal(14);
-    ASSERT_TRUE(Saving::ResumeAtStartUp());
+    ASSERT_TRUE(GameResume::ResumeAtStartUp());
     Seconds(1);
     EXPECT_EQ(View(), saved);
     EXPECT_EQ(Card::cardsParent->ChildCount(), std::size_t(Card::DECK_SIZE));  // the old cards are gone
@@ -392,10 +393,10 @@ TEST_F(SavingTest, AResumeOverADealtTableReplacesItWhole) {
 TEST_F(SavingTest, ASavedDailyChallengeResumesAsAnOrdinaryGame) {
     Deal(12);
     Game::SetIsDailyGame(true);
-    Saving::SaveOnQuit();
+    GameResume::SaveOnQuit();
     Restart();
     Game::SetIsDailyGame(true);  // as if left over: the resume decides
-    ASSERT_TRUE(Saving::ResumeAtStartUp());
+    ASSERT_TRUE(GameResume::ResumeAtStartUp());
     EXPECT_FALSE(Game::IsDailyGame());
 }
 

@@ -2,6 +2,7 @@
 // record, the record's exact line, and the statistics screen.
 #include <gtest/gtest.h>
 
+#include "flow/Game.h"
 #include "storage/Files.h"
 #include "storage/StatisticSave.h"
 #include "tests/storage/SaveFixture.h"
@@ -12,11 +13,20 @@ namespace {
 
 using StatisticSaveTest = RecordsFixture;
 
+// The game on the table as it ended, with the score the caller gives.
+GameResult WonWith(int score) {
+    GameResult result = Game::Instance()->Result();
+    result.score = score;
+    return result;
+}
+
+GameResult Lost() { return Game::Instance()->Result(); }
+
 StatisticInfo Stored() { return StatisticSave::Parse(Files::ReadParam(Files::Param::Statistic)); }
 
 TEST_F(StatisticSaveTest, TheFirstWinInDrawThreeWritesThisLine) {
     SetGame(true, false, false, 150, 88);
-    StatisticSave::SaveWon(200 - 88);
+    StatisticSave::SaveWon(WonWith(200 - 88));
     EXPECT_EQ(
         Files::ReadParam(Files::Param::Statistic),
         R"({"Draw1":{"WonGame":0,"LostGame":0,"ShortestTime":0.0,"LongestTime":0.0,"AverageTime":0.0,)"
@@ -60,9 +70,9 @@ TEST_F(StatisticSaveTest, EachGameChangesTheRecordOfItsDrawMode) {
         SCOPED_TRACE(played.what);
         SetGame(false, played.vegas, played.usedUndo, played.seconds, played.steps);
         if (played.won)
-            StatisticSave::SaveWon(200 - played.steps);
+            StatisticSave::SaveWon(WonWith(200 - played.steps));
         else
-            StatisticSave::SaveLose();
+            StatisticSave::SaveLose(Lost());
         StatisticInfo info = Stored();
         EXPECT_EQ(info.Draw1, played.after);
         EXPECT_EQ(info.Draw3, StatisticData{});
@@ -74,7 +84,7 @@ TEST_F(StatisticSaveTest, TheFirstLossEverStoresOneLossInTheCurrentMode) {
         SCOPED_TRACE(drawThree);
         Files::SaveParam(Files::Param::Statistic, "");
         SetGame(drawThree, false, false, 50, 40);
-        StatisticSave::SaveLose();
+        StatisticSave::SaveLose(Lost());
         StatisticInfo expected;
         (drawThree ? expected.Draw3 : expected.Draw1).LostGame = 1;
         EXPECT_EQ(Stored(), expected);
@@ -104,7 +114,7 @@ TEST_F(StatisticSaveTest, ARecordOfAnEarlierVersionGainsTheMissingFields) {
     Files::SaveParam(Files::Param::Statistic,
                      R"({"Draw1":{"WonGame":4,"LostGame":2,"LongestTime":9.5},"Crowns":3})");
     SetGame(false, false, false, 180, 90);
-    StatisticSave::SaveWon(110);
+    StatisticSave::SaveWon(WonWith(110));
     StatisticInfo expected;
     expected.Draw1 = Record(5, 2, 3, 9.5f, 3, 90, 90, 1, 110, 0, 1, 1);
     expected.Crowns = 3;
@@ -123,8 +133,8 @@ TEST_F(StatisticSaveTest, AStoredLineThatIsNoRecordIsLoggedAndLeftAsItWas) {
         Files::SaveParam(Files::Param::Statistic, line);
         engine::Log::ClearCaptured();
         SetGame(false, false, false, 100, 50);
-        EXPECT_NO_THROW(StatisticSave::SaveWon(150));
-        EXPECT_NO_THROW(StatisticSave::SaveLose());
+        EXPECT_NO_THROW(StatisticSave::SaveWon(WonWith(150)));
+        EXPECT_NO_THROW(StatisticSave::SaveLose(Lost()));
         EXPECT_NO_THROW(StatisticSave::SaveDaily());
         EXPECT_EQ(Files::ReadParam(Files::Param::Statistic), line);
         EXPECT_EQ(engine::Log::Count("The stored statistics are not a statistics record: " + fault), 3);

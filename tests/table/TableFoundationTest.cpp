@@ -76,7 +76,6 @@ TEST_F(TableFoundationTest, FirstCardGivesTheSuitTheBurstItsTintAndTheGlowItsCol
                  {"AS", CardData::Spades, CardData::Black}};
     for (int i = 0; i < 4; ++i) Put(cases[i].ace, Column(i));
     Ready();
-    UI* ui = UI::Instance();
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(cases[i].ace);
         FinalStack* foundation = Foundation(i);
@@ -88,7 +87,7 @@ TEST_F(TableFoundationTest, FirstCardGivesTheSuitTheBurstItsTintAndTheGlowItsCol
         EXPECT_EQ(foundation->StackColor(), cases[i].color);
         Seconds(0.2f);  // the slide has ended
         EXPECT_TRUE(foundation->particleSystem->IsBusy());
-        EXPECT_EQ(foundation->particleSystem->GetColor(), ui->suitMaterials[std::size_t(cases[i].suit)]);
+        EXPECT_EQ(foundation->particleSystem->GetColor(), foundation->suitColors[std::size_t(cases[i].suit)]);
         engine::SceneObject* glow = scene.Find("HintShadow");
         ASSERT_NE(glow, nullptr);
         EXPECT_EQ(glow->Parent(), Card::cardsParent.Get());
@@ -96,7 +95,7 @@ TEST_F(TableFoundationTest, FirstCardGivesTheSuitTheBurstItsTintAndTheGlowItsCol
         EXPECT_FALSE(glow->Child(0)->ActiveSelf());
         EXPECT_EQ(glow->WorldPosition().XY(), foundation->Object()->WorldPosition().XY());
         EXPECT_EQ(glow->GetComponent<engine::Image>()->GetSprite(),
-                  ui->shadowsColored[std::size_t(cases[i].color)]);
+                  foundation->glowSprites[std::size_t(cases[i].color)]);
         EXPECT_LT(glow->GetComponent<engine::Image>()->GetColor().a, 1.f);
         Seconds(0.5f);
         EXPECT_EQ(scene.Find("HintShadow"), nullptr) << "the glow goes when it has faded";

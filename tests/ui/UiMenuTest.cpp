@@ -98,7 +98,7 @@ TEST_F(UiMenuTest, OpeningAPanelFillsItFromWhatIsStored) {
     EXPECT_FLOAT_EQ(winning->winningSlider->Value(), 70);
     EXPECT_FLOAT_EQ(winning->ComplexitySlider->Value(), 30);
 
-    StatisticSave::SaveLose();
+    StatisticSave::SaveLose(Game::Instance()->Result());
     UI::ShowMenu(Menu::Statistic);
     StatisticPanel* statistic = StatisticPanel::Instance();
     ASSERT_EQ(statistic->Draw1.size(), 12u);

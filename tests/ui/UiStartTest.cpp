@@ -9,6 +9,7 @@
 #include "engine/Graphics.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
+#include "flow/GameResume.h"
 #include "storage/Saving.h"
 #include "table/Card.h"
 #include "ui/Info.h"
@@ -61,7 +62,7 @@ TEST_F(UiSplashTest, AFirstRunFadesTheSplashThenUncoversAnEmptyTableWithTheWarni
 
 TEST_F(UiSplashTest, TheInterruptedGameComesBackBehindTheSplash) {
     Deal(21);
-    Saving::SaveGame();
+    GameResume::SaveGame();
     const int seed = GameLogic::gameSeed;
     GameLogic::ClearGame();
     Game::state = Game::State::Empty;

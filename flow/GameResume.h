@@ -1,0 +1,28 @@
+// The interrupted game on the live table: taken off the table and stored when the
+// application quits, put back at the next start. The stored form itself is Saving's.
+#pragma once
+
+class GameResume {
+public:
+    // Stores the table. Logs "Save start" and "Save End"; stops silently when the table
+    // has no 52 cards. Throws std::runtime_error when a file cannot be written or the table
+    // is inconsistent (see Saving::SaveGame).
+    static void SaveGame();
+    // Reads and checks every file, then rebuilds the 52 cards, restores the player data and
+    // the options, places every card and continues the game in the state Game. Throws on a
+    // missing, unreadable or inconsistent saved game; a failure found by the check leaves
+    // the table as it was.
+    static void LoadGame();
+    // The start-up step: resumes the saved game and starts the hint timer. On any error:
+    // the state Empty, a cleared table and the warning "Can't load previous game. Error: "
+    // followed by the error. True when a game was resumed.
+    static bool ResumeAtStartUp();
+    // The quit rule: a game in Start, Game, Autocompleting or Pause is saved; Empty, Win and
+    // Loss save nothing. A failed save is logged; quitting goes on.
+    static void SaveOnQuit();
+
+    // Left-hand mode as the parameter file gives it at a resume: the flag and the piles
+    // change together (mirroring twice would put the piles back on the right under a
+    // left-hand flag). Throws, before anything moves, when the table lacks a pile.
+    static void SetHandModeAtStart(bool leftHand);
+};

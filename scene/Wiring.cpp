@@ -1,0 +1,75 @@
+#include "scene/Wiring.h"
+
+#include <string>
+
+#include "flow/Game.h"
+#include "flow/GameLogic.h"
+#include "flow/GameResume.h"
+#include "fx/Prefabs.h"
+#include "scene/CardArt.h"
+#include "scene/TablePictures.h"
+#include "storage/GameData.h"
+#include "table/FinalStack.h"
+#include "ui/Settings.h"
+#include "ui/UI.h"
+
+namespace wiring {
+
+void WireTable(TablePictures* pictures) {
+    for (auto& ref : FinalStack::Instance) {
+        FinalStack* foundation = ref.Get();
+        if (!foundation) continue;
+        foundation->suitColors = {CardArt::SuitColor(0), CardArt::SuitColor(1), CardArt::SuitColor(2),
+                                  CardArt::SuitColor(3)};
+        // Glows of black suits are gold: black light would not show on the felt.
+        foundation->glowSprites = {pictures->glowRed, pictures->glowBlack};
+        foundation->glowTemplate = [](engine::SceneObject* parent) -> engine::SceneObject* {
+            Prefabs* prefabs = Prefabs::Instance();
+            return prefabs && prefabs->hintShadowPrefab ? prefabs->hintShadowPrefab(parent) : nullptr;
+        };
+    }
+}
+
+void WireFlow(Game* game) {
+    Game::InterfaceHooks& hooks = game->interfaceHooks;
+    hooks.drawThreeOption = [] { return Settings::DrawThreeOption(); };
+    hooks.vegasOption = [] { return Settings::VegasOption(); };
+    hooks.showLeftHandMode = [](bool on) {
+        if (Settings* settings = Settings::Instance())
+            if (settings->isLeftHandModeText)
+                settings->isLeftHandModeText->SetText(std::string("Left Hand Mode ") + (on ? "On" : "Off"));
+    };
+    hooks.isOfferPutAway = [] { return UI::AutoPopUpState() == UI::PositionState::Start; };
+    hooks.showAutoOffer = [] { UI::ShowAutoPopUp(); };
+    hooks.blockScreenForWin = [] { UI::BlockScreenForWin(); };
+    hooks.showWinPopUp = [] { UI::ShowWinPopUp(); };
+    hooks.showLossPopUp = [] { UI::ShowLossPopUp(); };
+    hooks.isCorrectRotationMode = [] {
+        UI* ui = UI::Instance();
+        return ui && ui->IsCorrectRotationMode();
+    };
+}
+
+void WireStorage() {
+    GameData::RestoreHooks& hooks = GameData::restoreHooks;
+    hooks.isLeftHandMode = [] {
+        Game* game = Game::Instance();
+        return game && game->IsLeftHandMode();
+    };
+    hooks.setHandModeAtStart = [](bool leftHand) { GameResume::SetHandModeAtStart(leftHand); };
+    hooks.setDrawThreeOption = [](bool on) {
+        if (Settings* settings = Settings::Instance()) settings->SetIsDrawThree(on);
+    };
+    hooks.setDrawThreeGame = [](bool on) {
+        if (Game* game = Game::Instance()) game->isDrawThreeGame = on;
+    };
+    hooks.setVegasOption = [](bool on) {
+        if (Settings* settings = Settings::Instance()) settings->SetIsVegasMode(on);
+    };
+    hooks.setVegasGame = [](bool on) {
+        if (Game* game = Game::Instance()) game->SetIsVegasModeGame(on);
+    };
+    hooks.setGameSeed = [](int seed) { GameLogic::gameSeed = seed; };
+}
+
+}  // namespace wiring

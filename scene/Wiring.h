@@ -1,0 +1,20 @@
+// Where the layers meet. A lower layer never calls up: it raises a hook, and these
+// functions, one per subsystem, connect each hook to the layer above that answers it.
+// BuildGameScene calls them once the objects they connect exist.
+#pragma once
+
+class Game;
+class TablePictures;
+class UI;
+
+namespace wiring {
+
+// The foundations' bursts and glows: their colours and the glow's picture and template.
+void WireTable(TablePictures* pictures);
+// The game controller's questions to the interface: the options a game copies, the
+// auto-finish offer, the result pop-ups, the left-hand option's text.
+void WireFlow(Game* game);
+// What a resume restores on the live game and the options.
+void WireStorage();
+
+}  // namespace wiring

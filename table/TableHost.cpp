@@ -1,0 +1,3 @@
+#include "table/TableHost.h"
+
+TableHost::~TableHost() { UnregisterHost(); }

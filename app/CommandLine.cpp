@@ -40,6 +40,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             line.windowWidth = w, line.windowHeight = h;
+            line.windowSizeGiven = true;
         } else {
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;
@@ -56,7 +57,7 @@ std::string CommandLine::Help() {
            "  --data-dir DIR      keep options, records and the saved game in DIR\n"
            "  --script FILE|-     drive the game with commands from FILE (or standard input)\n"
            "  --log FILE          write the diagnostic log to FILE (default: log.txt in the data folder)\n"
-           "  --window WxH        window size at start (default 540x960)\n"
+           "  --window WxH        window size at start (default: as it was left, first 540x960)\n"
            "  --software          draw without the graphics card (lighter where there is none)\n"
            "  --help              this text\n";
 }

@@ -13,6 +13,7 @@ struct CommandLine {
     std::string script;  // a file, or "-" for standard input
     std::string logFile;
     int windowWidth = 540, windowHeight = 960;
+    bool windowSizeGiven = false;
 
     // Parses argv; on a malformed line returns an error text instead.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

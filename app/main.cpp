@@ -8,6 +8,7 @@
 #include "app/Driver.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "scene/CardArt.h"
 #include "scene/GameScene.h"
 
 int main(int argc, char** argv) {
@@ -41,8 +42,11 @@ int main(int argc, char** argv) {
     options.windowWidth = line->windowWidth;
     options.windowHeight = line->windowHeight;
     options.softwareRenderer = line->softwareRenderer;
+    options.rememberWindow = true;
+    options.windowSizeGiven = line->windowSizeGiven;
     engine::Application app(options);
     if (!app.Init()) return 1;
+    if (!line->headless) app.SetWindowIcon(*CardArt::AppIcon(64));
     // Headless runs open no sound device; a window without one plays silently.
     engine::Audio::Init(line->headless);
     BuildGameScene(app);

@@ -13,6 +13,7 @@
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/WindowPlace.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,17 @@ constexpr double FRAME_BUDGET = 1.0 / 60;
 // Idle frames: at most this long between two frames while nothing moves. A routine
 // polling every frame (a clock, a download) sees at least four frames a second.
 constexpr double IDLE_WAIT = 0.25;
+
+// Whether a window at (x, y) would show its top-left part on one of the displays now
+// connected: a place kept from a display that is gone opens centred instead.
+bool OnSomeDisplay(int x, int y) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        if (x + 100 > b.x && x < b.x + b.w && y + 40 > b.y && y < b.y + b.h) return true;
+    }
+    return false;
+}
 
 double Seconds(Uint64 from, Uint64 to) { return double(to - from) / double(SDL_GetPerformanceFrequency()); }
 
@@ -44,6 +56,9 @@ struct Application::Platform {
     DrawList list;
     bool videoStarted = false;
     bool logOpened = false;
+    // The window's place as the player left it, kept in placeFile (empty: not kept).
+    WindowPlace place;
+    std::string placeFile;
     // The canvas last given the screen size, and that size.
     Ref<Canvas> syncedCanvas;
     int syncedWidth = 0, syncedHeight = 0;
@@ -64,6 +79,9 @@ struct Application::Platform {
     }
 
     bool OpenWindow(const AppOptions& options);
+    void LoadPlace(const AppOptions& options, const std::string& dataDir);
+    void NotePlace();
+    void ToggleFullScreen();
     void SyncCanvas(Application& app);
     void FillList(Application& app);
     bool EnsureShotTarget(int width, int height);
@@ -72,14 +90,34 @@ struct Application::Platform {
     void Fingers(Application& app, const SDL_TouchFingerEvent& f, Uint32 type);
 };
 
+void Application::Platform::LoadPlace(const AppOptions& options, const std::string& dataDir) {
+    place.width = std::max(options.windowWidth, WindowPlace::MIN_WIDTH);
+    place.height = std::max(options.windowHeight, WindowPlace::MIN_HEIGHT);
+    if (!options.rememberWindow) return;
+    placeFile = dataDir + "/window.json";
+    std::optional<WindowPlace> kept = WindowPlace::Load(placeFile);
+    if (!kept) return;
+    if (options.windowSizeGiven) {
+        // The size asked for on the command line, windowed, where the window was.
+        kept->width = place.width, kept->height = place.height;
+        kept->maximized = kept->fullScreen = false;
+    }
+    if (kept->hasPosition && !OnSomeDisplay(kept->x, kept->y)) kept->hasPosition = false;
+    place = *kept;
+}
+
 bool Application::Platform::OpenWindow(const AppOptions& options) {
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              options.windowWidth, options.windowHeight,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int x = place.hasPosition ? place.x : int(SDL_WINDOWPOS_CENTERED);
+    int y = place.hasPosition ? place.y : int(SDL_WINDOWPOS_CENTERED);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (place.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    if (place.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
     if (!window) {
         Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
     }
+    SDL_SetWindowMinimumSize(window, WindowPlace::MIN_WIDTH, WindowPlace::MIN_HEIGHT);
     if (!options.softwareRenderer) {
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl)
@@ -95,6 +133,31 @@ bool Application::Platform::OpenWindow(const AppOptions& options) {
     if (SDL_GetRendererInfo(sdl, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
     renderer = std::make_unique<Renderer>(sdl);
     return true;
+}
+
+// Notes the window's state after the desktop changed it. The size and position are taken
+// only from a plain window: a maximised or full-screen one goes back to them.
+void Application::Platform::NotePlace() {
+    if (!window) return;
+    Uint32 flags = SDL_GetWindowFlags(window);
+    place.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    place.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    if (place.fullScreen || place.maximized || (flags & SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowSize(window, &place.width, &place.height);
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    place.hasPosition = true;
+}
+
+void Application::Platform::ToggleFullScreen() {
+    if (!window) return;
+    const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (on) NotePlace();  // what the window goes back to
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Cannot change full screen: ") + SDL_GetError());
+        return;
+    }
+    Log::Info(on ? "Full screen on" : "Full screen off");
+    place.fullScreen = on;
 }
 
 // The canvas follows the drawable size: on start, on every resize, and when the scene
@@ -187,6 +250,9 @@ void Application::Platform::HandleEvent(Application& app, const SDL_Event& e, bo
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncCanvas(app);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED ||
+                e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                NotePlace();
             // Uncovered or resized: what was on the screen is gone and must be drawn again.
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
@@ -200,6 +266,13 @@ void Application::Platform::HandleEvent(Application& app, const SDL_Event& e, bo
         case SDL_RENDER_TARGETS_RESET:
             scene.MarkDirty();
             return;
+        case SDL_KEYDOWN:
+            // The window's own key, answered in a scripted run too.
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+                ToggleFullScreen();
+                return;
+            }
+            break;
         default:
             break;
     }
@@ -252,6 +325,10 @@ Application::Application(AppOptions options)
 Application::~Application() {
     // The scene goes first: its components may still log or save while they are destroyed.
     scene_.reset();
+    if (!platform_->placeFile.empty() && platform_->window) {
+        platform_->NotePlace();
+        platform_->place.Save(platform_->placeFile);
+    }
     bool started = platform_->videoStarted, logged = platform_->logOpened;
     platform_.reset();
     if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -299,7 +376,10 @@ bool Application::Init() {
     if (!platform_->logOpened) Log::Warning("Cannot open the log file " + logFile);
 
     scene_ = std::make_unique<Scene>();
-    if (!options_.headless && !platform_->OpenWindow(options_)) return false;
+    if (!options_.headless) {
+        platform_->LoadPlace(options_, dataDir_);
+        if (!platform_->OpenWindow(options_)) return false;
+    }
     return true;
 }
 
@@ -327,6 +407,37 @@ void Application::SetWindowSize(int width, int height) {
         virtualHeight_ = height * 2;
     }
     if (scene_) platform_->SyncCanvas(*this);
+}
+
+void Application::SetWindowIcon(const Picture& icon) {
+    if (!platform_->window || icon.pixels.empty()) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.pixels.data()), icon.width,
+                                                        icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return;
+    SDL_SetWindowIcon(platform_->window, s);
+    SDL_FreeSurface(s);
+}
+
+bool Application::FullScreen() const {
+    return platform_->window && (SDL_GetWindowFlags(platform_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Application::SetFullScreen(bool on) {
+    if (FullScreen() != on) platform_->ToggleFullScreen();
+}
+
+bool Application::WindowFillsScreen() const {
+    return platform_->window &&
+           (SDL_GetWindowFlags(platform_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
+}
+
+void Application::WindowSize(int& width, int& height) const {
+    if (platform_->window) {
+        SDL_GetWindowSize(platform_->window, &width, &height);
+    } else {
+        width = virtualWidth_ / 2;
+        height = virtualHeight_ / 2;
+    }
 }
 
 void Application::PumpEvents(bool wait, int timeoutMs) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Picture.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -23,6 +24,10 @@ struct AppOptions {
     // renderer is OpenGL rasterised on the processor, which costs about 100 ms and 75 MiB
     // more at start for no speed.
     bool softwareRenderer = false;
+    // Keep the window's size, position and full screen in "window.json" in the data folder
+    // and open it there again. A size given here (windowSizeGiven) wins over the one kept.
+    bool rememberWindow = false;
+    bool windowSizeGiven = false;
 };
 
 class Application {
@@ -46,6 +51,15 @@ public:
     int PixelHeight() const;
     // Resizes the window (or the virtual screen) to that logical size.
     void SetWindowSize(int width, int height);
+    // The picture the desktop shows for the window (its task bar, its switcher).
+    void SetWindowIcon(const Picture& icon);
+    // Full screen on the window's display (F11 toggles it); nothing happens headless.
+    bool FullScreen() const;
+    void SetFullScreen(bool on);
+    // Maximised or full screen: the desktop, not the game, decides the window's size.
+    bool WindowFillsScreen() const;
+    // The window's logical size (headless: the virtual screen's, in points).
+    void WindowSize(int& width, int& height) const;
 
     // Real clock: runs frames until Quit() is requested. Frames drop to a low rate and
     // nothing is redrawn while nothing changes; input wakes the loop at once.

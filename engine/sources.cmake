@@ -4,6 +4,7 @@ list(APPEND QUENLOW_SOURCES
   engine/Routines.cpp
   engine/Scene.cpp
   engine/SceneObject.cpp
+  engine/WindowPlace.cpp
 )
 list(APPEND QUENLOW_SOURCES
   engine/Font.cpp

@@ -67,6 +67,8 @@ public:
     static engine::PicturePtr SuitSymbol(int suit, int pxSize);
     static engine::PicturePtr ButtonBackground(int pxW, int pxH, engine::Color colour);
     static engine::PicturePtr PanelBackground(int pxW, int pxH);
+    // The application's icon, square, for the desktop and the window.
+    static engine::PicturePtr AppIcon(int pxSize);
 
     // Particle sprites, white: a soft round spark and a five-pointed star.
     static engine::PicturePtr Spark(int pxSize);

@@ -15,6 +15,7 @@
 #include "scene/PanelsKit.h"
 #include "scene/SceneKit.h"
 #include "scene/SoundBank.h"
+#include "scene/TableFit.h"
 #include "scene/TablePictures.h"
 #include "scene/VideoTemplate.h"
 #include "scene/Wiring.h"
@@ -245,7 +246,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
     SceneObject* canvasObject = scene.CreateObject("Canvas");
     engine::Canvas* canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->referenceResolution = layout::REFERENCE;
+    canvas->referenceResolution = layout::PORTRAIT_BOX;
     canvas->SetScreenSize(options.pixelWidth, options.pixelHeight);
     TablePictures* pictures = systems->AddChild("TablePictures")->AddComponent<TablePictures>();
     pictures->Rebuild(canvas->ScaleFactor(), 1);
@@ -266,6 +267,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     gamePanel->AddComponent<kit::FitParent>();
     SceneObject* table = kit::Object(gamePanel, "Table", {0, 0}, layout::REFERENCE);
     BuildPiles(table, pictures);
+    TableFit* fit = gamePanel->AddComponent<TableFit>();
+    fit->canvas = engine::Ref<engine::Canvas>(canvas);
+    fit->table = table;
     kit::Object(table, "Cards", {0, 0}, {0, 0});
     SceneObject* hint = kit::Object(table, "EmptyTableHint", {0, -120}, {0, 0});
     auto* emptyHint = hint->AddComponent<EmptyTableHint>();
@@ -325,9 +329,12 @@ void BuildGameScene(engine::Application& app) {
     BuildGameScene(app.GetScene(), options);
     engine::Application* appPtr = &app;
     Settings::applyScreenOrientation = [appPtr](ScreenOrientation o) {
-        // On a desktop the window is the screen: it takes the orientation's shape.
-        const engine::AppOptions& opts = appPtr->Options();
-        int shortSide = std::min(opts.windowWidth, opts.windowHeight), longSide = std::max(opts.windowWidth, opts.windowHeight);
+        // On a desktop the window is the screen: a window of the player's own size takes the
+        // orientation's shape; a maximised or full-screen one stays as the desktop has it.
+        if (appPtr->WindowFillsScreen()) return;
+        int w = 0, h = 0;
+        appPtr->WindowSize(w, h);
+        int shortSide = std::min(w, h), longSide = std::max(w, h);
         if (o == ScreenOrientation::LandscapeLeft)
             appPtr->SetWindowSize(longSide, shortSide);
         else

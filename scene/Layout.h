@@ -28,4 +28,21 @@ inline engine::Vec2 AlbumFoundation(int i) { return {-1010, ALBUM_TOP - 300 * fl
 constexpr engine::Vec2 ALBUM_STOCK{1050, ALBUM_TOP};
 constexpr engine::Vec2 ALBUM_WASTE{905, ALBUM_TOP - 330};
 
+// What each layout needs of the screen, in table units: the piles, the deepest column
+// they can grow (six face-down cards under a run from king to ace), the bars over and under
+// the table, and a margin. The canvas fits this box into the window, so the cards are as
+// large as the window lets them be; the layout's top edge (TOP) stays under the top bar
+// and a window taller than the box leaves its extra room under the columns.
+constexpr float TOP = 960;
+constexpr float BAR_UNDER = 230;  // the bottom bar and its distance from the edge, at card scale 1
+constexpr float MARGIN = 30;
+constexpr float DEEPEST_FAN = 6 * 20 + 12 * 50;  // at card scale 1
+constexpr float PORTRAIT_BOTTOM = PORTRAIT_TABLEAU - 194 / 2.f - DEEPEST_FAN - MARGIN - BAR_UNDER;
+constexpr engine::Vec2 PORTRAIT_BOX{1080, TOP - PORTRAIT_BOTTOM};
+constexpr float ALBUM_SCALE = 1.4f;
+constexpr float ALBUM_BOTTOM = ALBUM_TOP - ALBUM_SCALE * (194 / 2.f + DEEPEST_FAN + BAR_UNDER) - MARGIN;
+// Wide enough for the foundations on one side and the stock on the other, either hand.
+constexpr float ALBUM_HALF_WIDTH = ALBUM_STOCK.x + ALBUM_SCALE * 138 / 2 + 20;
+constexpr engine::Vec2 ALBUM_BOX{2 * ALBUM_HALF_WIDTH, TOP - ALBUM_BOTTOM};
+
 }  // namespace layout

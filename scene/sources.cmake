@@ -1,6 +1,7 @@
 list(APPEND QUENLOW_SOURCES
   scene/GameScene.cpp
   scene/SceneKit.cpp
+  scene/TableFit.cpp
   scene/TablePictures.cpp
   scene/Wiring.cpp
 )

@@ -1,4 +1,5 @@
 list(APPEND QUENLOW_SOURCES
+  scene/ArtAppIcon.cpp
   scene/ArtCourts.cpp
   scene/ArtIcons.cpp
   scene/ArtShapes.cpp

@@ -9,6 +9,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libbox2d-dev
   xvfb xauth xdotool imagemagick python3
+  desktop-file-utils appstream dpkg-dev
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libssl-dev clang libclang-rt-14-dev
 )
 missing=()

@@ -1,4 +1,5 @@
 list(APPEND QUENLOW_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoutineTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowPlaceTest.cpp
 )

@@ -1,4 +1,5 @@
 list(APPEND QUENLOW_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../engine/RasterTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CardArtTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TableFitTest.cpp
 )

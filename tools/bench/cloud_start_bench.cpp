@@ -101,6 +101,22 @@ void BM_StopIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_StopIdle)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Stop while a client keeps an idle connection open after its request: the server's
+// thread waits out the keep-alive time-out (one second) before Stop can return.
+void BM_StopWithIdleKeptAliveConnection(benchmark::State& state) {
+    for (auto _ : state) {
+        cloud::CloudServer server(cloud::ServerOptions{});
+        StartOrFail(state, server);
+        httplib::Client client("127.0.0.1", server.Port());
+        client.set_keep_alive(true);
+        if (!client.Get("/probe")) state.SkipWithError("no answer");
+        const auto start = Clock::now();
+        server.Stop();
+        state.SetIterationTime(Seconds(start));
+    }
+}
+BENCHMARK(BM_StopWithIdleKeptAliveConnection)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

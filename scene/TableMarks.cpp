@@ -12,9 +12,9 @@ using engine::SceneObject;
 
 namespace {
 
-constexpr engine::Color FOCUS{0.55f, 0.9f, 1, 1};     // a cool light: where the keyboard is
-constexpr engine::Color HELD{1, 0.8f, 0.25f, 1};      // gold: the card in hand
-constexpr engine::Color DROP{0.55f, 1, 0.45f, 1};     // green: it would land here
+constexpr engine::Color FOCUS{0.55f, 0.9f, 1, 1};  // a cool light: where the keyboard is
+constexpr engine::Color HELD{1, 0.8f, 0.25f, 1};   // gold: the card in hand
+constexpr engine::Color DROP{0.55f, 1, 0.45f, 1};  // green: it would land here
 
 engine::Image* Ring(SceneObject* parent, const char* name, TablePictures* pictures, engine::Color colour) {
     engine::Image* ring = kit::Image(parent, name, {0, 0}, {100, 100}, pictures->focusRing, colour);

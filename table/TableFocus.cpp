@@ -87,8 +87,12 @@ void TableFocus::Normalize() {
 CardsStack* TableFocus::Neighbour(Direction direction) const {
     const CardsStack* from = pile_.Get();
     if (!from) return nullptr;
-    Vec2 d{direction == Direction::Right ? 1.f : direction == Direction::Left ? -1.f : 0.f,
-           direction == Direction::Up ? 1.f : direction == Direction::Down ? -1.f : 0.f};
+    Vec2 d{direction == Direction::Right  ? 1.f
+           : direction == Direction::Left ? -1.f
+                                          : 0.f,
+           direction == Direction::Up     ? 1.f
+           : direction == Direction::Down ? -1.f
+                                          : 0.f};
     Vec2 at = Where(from);
     CardsStack* best = nullptr;
     float bestScore = std::numeric_limits<float>::infinity();
@@ -114,7 +118,8 @@ void TableFocus::Move(Direction direction) {
     CardsStack* pile = pile_.Get();
     if (!pile) return;
     // Within a column, up and down go over its face-up cards first.
-    if (pile->IsTableau() && !pile->cards.empty() && (direction == Direction::Up || direction == Direction::Down)) {
+    if (pile->IsTableau() && !pile->cards.empty() &&
+        (direction == Direction::Up || direction == Direction::Down)) {
         int index = index_ < 0 ? int(pile->cards.size()) - 1 : index_;
         int next = index + (direction == Direction::Down ? 1 : -1);
         if (next >= FirstFocusable(pile) && next < int(pile->cards.size())) {

@@ -74,8 +74,12 @@ void ButtonFocus::Move(Direction direction) {
         Next(false);
         return;
     }
-    Vec2 d{direction == Direction::Right ? 1.f : direction == Direction::Left ? -1.f : 0.f,
-           direction == Direction::Up ? 1.f : direction == Direction::Down ? -1.f : 0.f};
+    Vec2 d{direction == Direction::Right  ? 1.f
+           : direction == Direction::Left ? -1.f
+                                          : 0.f,
+           direction == Direction::Up     ? 1.f
+           : direction == Direction::Down ? -1.f
+                                          : 0.f};
     Vec2 at = Centre(from);
     Button* best = nullptr;
     float bestScore = std::numeric_limits<float>::infinity();
@@ -124,5 +128,6 @@ void ButtonFocus::Update() {
     o->SetActive(true);
     o->SetAsLastSibling();
     o->SetWorldPosition({r.center.x, r.center.y, o->WorldPosition().z});
-    o->SetSize({std::abs(r.size.x) / scale.x + 2 * RING_MARGIN, std::abs(r.size.y) / scale.y + 2 * RING_MARGIN});
+    o->SetSize(
+        {std::abs(r.size.x) / scale.x + 2 * RING_MARGIN, std::abs(r.size.y) / scale.y + 2 * RING_MARGIN});
 }

@@ -24,10 +24,14 @@ bool IsArrow(Key k) { return k == Key::Left || k == Key::Right || k == Key::Up |
 
 TableFocus::Direction TableDirection(Key k) {
     switch (k) {
-        case Key::Left: return TableFocus::Direction::Left;
-        case Key::Right: return TableFocus::Direction::Right;
-        case Key::Up: return TableFocus::Direction::Up;
-        default: return TableFocus::Direction::Down;
+        case Key::Left:
+            return TableFocus::Direction::Left;
+        case Key::Right:
+            return TableFocus::Direction::Right;
+        case Key::Up:
+            return TableFocus::Direction::Up;
+        default:
+            return TableFocus::Direction::Down;
     }
 }
 
@@ -41,7 +45,8 @@ bool Keyboard::TableInFront() {
     engine::Canvas* canvas = engine::Canvas::Main();
     if (!stock || !canvas) return false;
     // A press on the stock's place would reach the table, not a pop-up, the splash or a panel.
-    engine::SceneObject* hit = canvas->Raycast(canvas->WorldToScreen(engine::RectOf(*stock->Object()).center));
+    engine::SceneObject* hit =
+        canvas->Raycast(canvas->WorldToScreen(engine::RectOf(*stock->Object()).center));
     return hit && (hit == stock->Object() || hit->GetComponent<Card>());
 }
 

@@ -39,8 +39,9 @@ protected:
     }
     // In the deal of seed 0 the Six of Diamonds lies alone on the first column and the
     // Seven of Clubs tops the sixth; the stock's first card is the Eight of Clubs.
-    static constexpr const char* TO_FIRST_COLUMN = "key down\nkey down\n" // shown on the stock, then below it
-                                                   "key left\nkey left\nkey left\nkey left\nkey left\nkey left\n";
+    static constexpr const char* TO_FIRST_COLUMN =
+        "key down\nkey down\n"  // shown on the stock, then below it
+        "key left\nkey left\nkey left\nkey left\nkey left\nkey left\n";
 };
 
 TEST_F(KeyboardTest, ShortcutsPressTheButtonsAPlayerWould) {
@@ -113,13 +114,15 @@ TEST_F(KeyboardTest, TabAndEnterReachTheButtonsOfThePanelInFront) {
         Play("key tab\n");
     }
     EXPECT_GE(seen.size(), 5u);
-    for (const std::string& name : seen) EXPECT_NE(name, "UndoButton") << "the table's bar lies under the menu";
+    for (const std::string& name : seen)
+        EXPECT_NE(name, "UndoButton") << "the table's bar lies under the menu";
     // To the options with the arrows and Enter.
     for (int i = 0; i < 20 && keyboard->buttons.Focused()->Object()->Name() != "MenuOptionsButton"; ++i)
         Play("key tab\n");
     Play("key enter\n");
     EXPECT_EQ(UI::menuCurrent, UI::Menu::Settings);
-    EXPECT_NE(keyboard->buttons.Focused()->Object()->Name(), "MenuOptionsButton") << "the focus moved into the panel";
+    EXPECT_NE(keyboard->buttons.Focused()->Object()->Name(), "MenuOptionsButton")
+        << "the focus moved into the panel";
 }
 
 TEST_F(KeyboardTest, ADraggedCardLightsOnlyThePileItWouldLandOn) {

@@ -16,6 +16,7 @@
 #include "scene/SceneKit.h"
 #include "scene/SoundBank.h"
 #include "scene/TableFit.h"
+#include "scene/TableMarks.h"
 #include "scene/TablePictures.h"
 #include "scene/VideoTemplate.h"
 #include "scene/Wiring.h"
@@ -317,6 +318,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     wiring::WireTable(pictures);
     wiring::WireFlow(game);
     wiring::WireStorage();
+    marks::Install(table, canvasObject, pictures);
     UI::ShowMenu(UI::Menu::Game);
 }
 

@@ -27,21 +27,24 @@ void GoldFrame(Raster& r, float inset = 4, float width = 1.1f) {
     FieldFrame(r, inset, width, Paint::Solid(art::WithAlpha(art::GOLD_LIGHT, 0.85f)));
 }
 
-// Scattered points of the field, the same on every card, kept off the middle.
-std::vector<Vec2> Scatter(int count, std::uint32_t seed, float keepOff) {
+// Points scattered over the field, the same on every card: one in each cell of a grid,
+// somewhere in it, so they spread evenly without lining up; none near the middle.
+std::vector<Vec2> Scatter(int columns, int rows, std::uint32_t seed, float keepOff) {
     std::vector<Vec2> points;
-    for (int i = 0; points.size() < std::size_t(count) && i < count * 8; ++i) {
-        Vec2 p{X0 + 4 + (Hash(i, 1, seed) * 0.5f + 0.5f) * (X1 - X0 - 8),
-               Y0 + 4 + (Hash(i, 2, seed) * 0.5f + 0.5f) * (Y1 - Y0 - 8)};
-        if (Vec2::Distance(p, C) > keepOff) points.push_back(p);
-    }
+    const float cw = (X1 - X0) / float(columns), ch = (Y1 - Y0) / float(rows);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            const Vec2 p{X0 + (float(i) + 0.5f + Hash(i, j, seed) * 0.4f) * cw,
+                         Y0 + (float(j) + 0.5f + Hash(i, j, seed + 1) * 0.4f) * ch};
+            if (Vec2::Distance(p, C) > keepOff) points.push_back(p);
+        }
     return points;
 }
 
 void StarryNight(Raster& r) {
     BeginField(r, FieldRadial(Color::Hex(0x223B80), Color::Hex(0x070E2C)));
     int i = 0;
-    for (Vec2 p : Scatter(34, 5, 40)) {
+    for (Vec2 p : Scatter(5, 8, 5, 42)) {
         const float size = 1.6f + 2.2f * (Hash(i++, 3, 5) * 0.5f + 0.5f);
         r.Fill(StarPath(p, size, size * 0.42f, 5),
                Paint::Solid(art::WithAlpha(art::GOLD_LIGHT, 0.55f + size * 0.1f)));
@@ -187,28 +190,42 @@ void GreekKey(Raster& r) {
     rules.MoveTo({X0, Y1 - 22}).LineTo({X1, Y1 - 22});
     r.Stroke(rules, 0.8f, ink, engine::LineCap::Butt);
     EndField(r);
-    // The middle: a black disc with a terracotta palmette, as on a painted vase.
-    r.FillCircle(C, 36, Solid(0x1E120C));
-    Path ring;
-    ring.AddCircle(C, 31);
-    r.Stroke(ring, 1.2f, Solid(0xD47A48));
-    for (int k = 0; k < 7; ++k)
-        r.Fill(PetalPath(C + Vec2{0, 12}, -engine::PI / 2 + (float(k) - 3) * 0.36f,
-                         k == 3 ? 34.f : 30.f - std::abs(float(k) - 3) * 2.5f, 4.6f),
-               Solid(0xD47A48));
-    Path base;
-    base.MoveTo(C + Vec2{-14, 16}).CubicTo(C + Vec2{-6, 10}, C + Vec2{6, 10}, C + Vec2{14, 16});
-    r.Stroke(base, 2, Solid(0xD47A48));
-    for (int k = 0; k < 16; ++k) {
-        const float a = float(k) * 2 * engine::PI / 16;
-        r.FillCircle(C + Vec2{std::cos(a), std::sin(a)} * 34, 0.9f, Solid(0xD47A48));
+    // The middle: a black-figure amphora, as painted on the vases this border comes from.
+    const Color black = Color::Hex(0x1E120C), clay = Color::Hex(0xD98150);
+    // The right half of the outline from the lip down to the foot, as points; the left
+    // half is its mirror, walked back up, so the vase is one shape with no seam.
+    std::vector<Vec2> half = {{12, -46}, {12, -41}, {7, -39}, {7, -25}};
+    for (const auto& piece : {BezierPoints({7, -25}, {9, -15}, {24, -15}, {27, -4}, 12),
+                              BezierPoints({27, -4}, {30, 8}, {20, 28}, {7, 35}, 16)})
+        half.insert(half.end(), piece.begin() + 1, piece.end());
+    half.insert(half.end(), {{7, 38}, {13, 46}});
+    std::vector<Vec2> outline;
+    for (Vec2 p : half) outline.push_back(C + p);
+    for (auto it = half.rbegin(); it != half.rend(); ++it) outline.push_back(C + Vec2{-it->x, it->y});
+    Path body;
+    body.AddPolygon(outline);
+    r.Fill(body, Paint::Solid(black));
+    for (float sx : {-1.f, 1.f}) {
+        Path handle;
+        handle.MoveTo(C + Vec2{sx * 6, -36}).CubicTo(C + Vec2{sx * 24, -40}, C + Vec2{sx * 26, -26}, C + Vec2{sx * 17, -14});
+        r.Stroke(handle, 3, Paint::Solid(black));
     }
+    // Bands of clay left unpainted around the belly, with a row of dots between them.
+    r.SetClip(body);
+    Path bands;
+    bands.AddRect(C.x - 40, C.y - 6, 80, 1.4f).AddRect(C.x - 40, C.y + 10, 80, 1.4f).AddRect(C.x - 40, C.y - 30, 80, 1);
+    r.Fill(bands, Paint::Solid(clay));
+    for (float x = -24; x <= 24; x += 6) r.FillCircle(C + Vec2{x, 3}, 1.1f, Paint::Solid(clay));
+    r.Fill(PetalPath(C + Vec2{0, 30}, -engine::PI / 2, 16, 4), Paint::Solid(clay));
+    r.Fill(PetalPath(C + Vec2{0, 30}, -engine::PI / 2 - 0.6f, 12, 3), Paint::Solid(clay));
+    r.Fill(PetalPath(C + Vec2{0, 30}, -engine::PI / 2 + 0.6f, 12, 3), Paint::Solid(clay));
+    r.ClearClip();
 }
 
 void CrescentMoon(Raster& r) {
     BeginField(r, FieldLinear(Color::Hex(0x3A2F86), Color::Hex(0x100C35)));
     int i = 0;
-    for (Vec2 p : Scatter(40, 9, 36)) {
+    for (Vec2 p : Scatter(6, 9, 9, 38)) {
         const float size = 0.6f + 1.6f * (Hash(i++, 3, 9) * 0.5f + 0.5f);
         if (size > 1.7f)
             r.Fill(StarPath(p, size * 2.2f, size * 0.45f, 4), Solid(0xF2EEFF, 0.85f));

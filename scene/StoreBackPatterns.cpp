@@ -185,7 +185,7 @@ void SilverDamask(Raster& r) {
     const Affine saved = r.Transform();
     Paint silver = Paint::Linear({0, -150}, Color::Hex(0xF4F6FA), {0, 150}, Color::Hex(0x8E95A2));
     silver.stops = {{0, Color::Hex(0xF4F6FA)}, {0.5f, Color::Hex(0xC9CED8)}, {1, Color::Hex(0x8E95A2)}};
-    r.SetTransform(saved * Affine::Translate(C.x, C.y) * Affine::Scale(0.42f));
+    r.SetTransform(saved * Affine::Translate(C.x, C.y) * Affine::Scale(0.37f));
     DrawDamask(r, silver);
     r.SetTransform(saved);
     // Quarter rosettes in the corners.

@@ -290,10 +290,10 @@ engine::PicturePtr StoreArt::Background(int id, int pxW, int pxH) {
             return Ocean(pxW, pxH);
         case 10:
             return storeart::DamaskBackground(pxW, pxH, Color::Hex(0x7E1A28), Color::Hex(0x35070E),
-                                              Color::Hex(0xC8404F, 0.5f));
+                                              Color::Hex(0xC8404F, 0.42f));
         case 11:
             return storeart::DamaskBackground(pxW, pxH, Color::Hex(0x1E3A6E), Color::Hex(0x08142E),
-                                              Color::Hex(0x5479C4, 0.42f));
+                                              Color::Hex(0x5479C4, 0.36f));
         case 12:
             return storeart::Diamonds(pxW, pxH);
         case 13:

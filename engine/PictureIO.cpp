@@ -95,7 +95,9 @@ PicturePtr LoadPicture(const std::string& path) {
     }
 }
 
-// Written beside the target and renamed over it, like every file the game replaces.
+// Written beside the target and renamed over it, like every file the game replaces. An
+// opaque picture is written without its alpha channel: a tenth smaller, and the same
+// picture when read back.
 bool SavePng(const Picture& picture, const std::string& path) {
     InitDecoders();
     if (picture.width <= 0 || picture.height <= 0) return false;
@@ -103,6 +105,14 @@ bool SavePng(const Picture& picture, const std::string& path) {
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()), picture.width,
                                            picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) return false;
+    const bool opaque = std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                    [](std::uint32_t px) { return (px >> 24) == 0xFF; });
+    if (opaque) {
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(surface);
+        if (!rgb) return false;
+        surface = rgb;
+    }
     const std::string temp = path + ".tmp.png";
     bool ok = IMG_SavePNG(surface, temp.c_str()) == 0;
     SDL_FreeSurface(surface);

@@ -64,10 +64,12 @@ public:
         if (engine::PicturePtr frame = d.App().CaptureFrame()) Film(*frame);
     }
 
+    // The film goes on from where it paused, one picture's time after the resume: the
+    // stretch in between is cut out, not held.
     void Pause(bool paused) {
         if (!encoder_.IsOpen()) throw DriverError("not recording");
         paused_ = paused;
-        nextShot_ = clock_;
+        nextShot_ = clock_ + step_;
     }
 
     void Caption(const std::string& text, float seconds) {
@@ -101,22 +103,23 @@ private:
         }
     }
 
-    // A fingertip: a soft light disc with a ring while pressed; on release the ring grows
-    // and fades.
+    // A fingertip: a shaded disc with a white ring edged in black, which shows on the
+    // white cards as on the felt; on release the ring grows and fades.
     void DrawFinger(engine::Picture& frame) const {
         const float unit = float(frame.width) / 540.f;
-        engine::Raster r(frame);
-        if (down_) {
-            r.FillCircle(at_, 30 * unit, engine::Paint::Solid({1, 1, 1, 0.3f}));
-            engine::Path ring;
-            ring.AddCircle(at_, 30 * unit);
-            r.Stroke(ring, 3 * unit, engine::Paint::Solid({1, 1, 1, 0.85f}));
-        } else if (sinceRelease_ < RELEASE_FADE) {
+        float radius = 28 * unit, fade = 1;
+        if (!down_) {
+            if (sinceRelease_ >= RELEASE_FADE) return;
             const float t = sinceRelease_ / RELEASE_FADE;
-            engine::Path ring;
-            ring.AddCircle(at_, (30 + 18 * t) * unit);
-            r.Stroke(ring, 3 * unit, engine::Paint::Solid({1, 1, 1, 0.85f * (1 - t)}));
+            radius += 16 * unit * t;
+            fade = 1 - t;
         }
+        engine::Raster r(frame);
+        if (down_) r.FillCircle(at_, radius, engine::Paint::Solid({0.1f, 0.1f, 0.1f, 0.22f}));
+        engine::Path ring;
+        ring.AddCircle(at_, radius);
+        r.Stroke(ring, 7 * unit, engine::Paint::Solid({0, 0, 0, 0.45f * fade}));
+        r.Stroke(ring, 3.5f * unit, engine::Paint::Solid({1, 1, 1, 0.95f * fade}));
     }
 
     // The caption: white text on a dark rounded band across the lower table.

@@ -22,7 +22,7 @@ public:
         int fps = 30;
         // Constant quality: lower is better and larger (H.264's CRF scale, 0..51; mapped
         // onto MPEG-4's quantiser when that is the encoder).
-        int quality = 26;
+        int quality = 28;
         // A keyframe at least this often, in seconds: where playback can start.
         int keyframeSeconds = 10;
         // MPEG-4 part 2 even where H.264 is there (for players without H.264).

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     RegisterInputCommands(driver);
     RegisterFlowCommands(driver);
     RegisterUiCommands(driver);
+    RegisterRecordCommands(driver);
     driver.Frames(1);  // the scene starts: every Start runs before the first command
 
     int result = 0;

@@ -43,16 +43,23 @@ bool IsFileUrl(const std::string& url) {
 // request to the same server skips the connect and the TLS handshake.
 struct ThreadCurl {
     CURLM* multi = nullptr;
-    ThreadCurl() { multi = curl_multi_init(); }
-    ~ThreadCurl() {
+    ~ThreadCurl() { Close(); }
+    CURLM* Get() {
+        if (!multi) multi = curl_multi_init();
+        return multi;
+    }
+    void Close() {
         if (multi) curl_multi_cleanup(multi);
+        multi = nullptr;
     }
 };
 
-CURLM* ThreadMulti() {
+ThreadCurl& ThisThreadCurl() {
     thread_local ThreadCurl curl;
-    return curl.multi;
+    return curl;
 }
+
+CURLM* ThreadMulti() { return ThisThreadCurl().Get(); }
 
 struct Transfer {
     const HttpRequest& request;
@@ -203,6 +210,10 @@ HttpResponse Run(const HttpRequest& request, const std::atomic<bool>* cancelled)
     InitOnce();
     HttpResponse response;
     const bool isFile = IsFileUrl(request.url);
+    if (shuttingDown.load()) {
+        Fail(response, CURLE_ABORTED_BY_CALLBACK, "the application is ending");
+        return response;
+    }
     if (!isFile && connectionCut.load()) {
         Fail(response, CURLE_COULDNT_CONNECT, "the connection is cut");
         return response;
@@ -260,14 +271,25 @@ HttpResponse Run(const HttpRequest& request, const std::atomic<bool>* cancelled)
 // slow server.
 class Pool {
 public:
-    ~Pool() {
+    ~Pool() { Stop(); }
+
+    // Cancels what runs, drops what waits, and joins the workers.
+    void Stop() {
+        std::vector<std::thread> threads;
+        std::deque<Job> dropped;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
             shuttingDown = true;
+            threads.swap(threads_);
+            dropped.swap(queue_);
         }
         wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
+        for (std::thread& t : threads) t.join();
+        for (Job& job : dropped) job.run(*job.task);  // each ends at once as cancelled
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+        shuttingDown = false;
     }
 
     void Push(std::shared_ptr<HttpTask> task, std::function<void(HttpTask&)> run) {
@@ -338,6 +360,11 @@ std::shared_ptr<HttpTask> Http::Start(HttpRequest request) {
         if (hook) hook();
     });
     return task;
+}
+
+void Http::Shutdown() {
+    Workers().Stop();
+    ThisThreadCurl().Close();
 }
 
 void Http::SetCaFile(std::string path) {

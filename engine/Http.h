@@ -110,6 +110,12 @@ public:
     // it to wake up at once instead of at its next idle tick). Set it before requests run.
     static void SetCompletionHook(std::function<void()> hook);
 
+    // Ends every request under way (they complete as failed), stops the worker threads
+    // and closes the connections they and the calling thread keep open. A server that
+    // waits for idle connections before it stops (the local cloud) then stops at once.
+    // Requests may be made again afterwards.
+    static void Shutdown();
+
     // Percent-encodes everything but the unreserved characters (for query values).
     static std::string Escape(const std::string& text);
 };

@@ -21,8 +21,9 @@ public:
     // few tens of milliseconds on any working network.
     static constexpr int PROBE_TIMEOUT_MS = 500;
 
-    std::string probePage;   // the page fetched by the probe
-    std::string dataFolder;  // where the installation's credential lives
+    std::string probePage;    // the page fetched by the probe
+    std::string storageRoot;  // the file store the resources come from
+    std::string dataFolder;   // where the installation's credential lives
     // The id is known (loaded or registered): the daily bonus asks for its state here.
     PlayerIdKnownEvent onPlayerIdKnown;
 

@@ -6,6 +6,8 @@
 #include "engine/SceneObject.h"
 #include "flow/Game.h"
 #include "fx/Technical.h"
+#include "online/Network.h"
+#include "online/NetworkTime.h"
 #include "storage/Saving.h"
 #include "ui/UI.h"
 
@@ -21,7 +23,13 @@ void SplashScreen::Awake() {
     if (!image) image = Object()->GetComponent<engine::Image>();
 }
 
+void SplashScreen::StartOnlineServices() {
+    NetworkTime::GetDateTimeCurrent();
+    Network::StartGetPlayerId();
+}
+
 void SplashScreen::Start() {
+    StartOnlineServices();
     // The table gets ready behind the splash.
     UI::HideAll();
     UI::ShowMenu(UI::Menu::Game);

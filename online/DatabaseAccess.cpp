@@ -62,16 +62,16 @@ std::string NodeUrl(std::string_view base, const std::string& cleanPath, const s
     return url;
 }
 
-engine::HttpRequest ReadOf(const std::string& url) {
+engine::HttpRequest ReadOf(const std::string& url, int timeoutMs) {
     engine::HttpRequest request;
     request.url = url;
-    request.connectTimeoutMs = DATABASE_CONNECT_TIMEOUT_MS;
-    request.totalTimeoutMs = DATABASE_TIMEOUT_MS;
+    request.connectTimeoutMs = std::min(DATABASE_CONNECT_TIMEOUT_MS, timeoutMs);
+    request.totalTimeoutMs = timeoutMs;
     return request;
 }
 
-engine::HttpRequest WriteOf(const std::string& url, std::string json) {
-    engine::HttpRequest request = ReadOf(url);
+engine::HttpRequest WriteOf(const std::string& url, std::string json, int timeoutMs) {
+    engine::HttpRequest request = ReadOf(url, timeoutMs);
     request.method = engine::HttpMethod::Put;
     request.body = std::move(json);
     request.headers.emplace_back("Content-Type", "application/json");

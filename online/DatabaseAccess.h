@@ -28,9 +28,9 @@ std::optional<std::string> CleanPath(std::string_view path);
 std::string NodeUrl(std::string_view base, const std::string& cleanPath, const std::string& query = {});
 
 // A read of the node, with the database's time-outs.
-engine::HttpRequest ReadOf(const std::string& url);
+engine::HttpRequest ReadOf(const std::string& url, int timeoutMs = DATABASE_TIMEOUT_MS);
 // A write replacing the node with the JSON text.
-engine::HttpRequest WriteOf(const std::string& url, std::string json);
+engine::HttpRequest WriteOf(const std::string& url, std::string json, int timeoutMs = DATABASE_TIMEOUT_MS);
 
 struct Answer {
     enum class Kind {

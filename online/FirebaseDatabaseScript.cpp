@@ -13,6 +13,11 @@ std::string FirebaseDatabaseScript::DatabaseUrl() {
     return self ? self->databaseUrl : std::string();
 }
 
+int FirebaseDatabaseScript::TimeoutMs() {
+    FirebaseDatabaseScript* self = Instance();
+    return self ? self->timeoutMs : online::DATABASE_TIMEOUT_MS;
+}
+
 std::shared_ptr<engine::HttpTask> FirebaseDatabaseScript::StartRead(const std::string& path,
                                                                     const std::string& query) {
     const std::string base = DatabaseUrl();
@@ -25,7 +30,7 @@ std::shared_ptr<engine::HttpTask> FirebaseDatabaseScript::StartRead(const std::s
         LogException(std::to_string(BAD_PATH));
         return nullptr;
     }
-    return engine::Http::Start(online::ReadOf(online::NodeUrl(base, *clean, query)));
+    return engine::Http::Start(online::ReadOf(online::NodeUrl(base, *clean, query), TimeoutMs()));
 }
 
 std::optional<engine::Json> FirebaseDatabaseScript::AnswerNode(const engine::HttpResponse& response) {
@@ -88,7 +93,7 @@ void FirebaseDatabaseScript::StartWrite(const std::string& path, const engine::J
     const std::string& secret = PlayerCredential::Secret();
     std::string query = secret.empty() ? std::string() : "auth=" + engine::Http::Escape(secret);
     std::shared_ptr<engine::HttpTask> task =
-        engine::Http::Start(online::WriteOf(online::NodeUrl(base, *clean, query), value.dump()));
+        engine::Http::Start(online::WriteOf(online::NodeUrl(base, *clean, query), value.dump(), TimeoutMs()));
     Log::Info("Value " + shown + "was saved on the server");
     if (FirebaseDatabaseScript* self = Instance()) self->StartRoutine(WatchWrite(path, std::move(task)));
 }

@@ -68,6 +68,8 @@ public:
 
     // The database's address, set when the scene is built; empty: there is none.
     std::string databaseUrl;
+    // How long a request may take before it ends as failed.
+    int timeoutMs = online::DATABASE_TIMEOUT_MS;
 
     void Awake() override;
 
@@ -90,8 +92,9 @@ public:
     // result is then unknown, not absent.
     static engine::Routine GetDailyData(fx::DateTime date, DailyGameResult& dailyDataOut, bool* failed = nullptr);
 
-    // The address of the database in use, or empty.
+    // The address of the database in use, or empty, and its time-out.
     static std::string DatabaseUrl();
+    static int TimeoutMs();
 
 private:
     // A started read: cancels its request when the routine that holds it goes.

@@ -52,6 +52,10 @@ engine::Routine Register(online::PlayerRegistration& registration) {
 // The registration: the count of players, then the claim of the first free id from it.
 // Absent (with the reason logged) when it fails.
 engine::Routine RegisterPlayer(const std::string& folder, std::optional<std::int64_t>& id) {
+    if (FirebaseDatabaseScript::DatabaseUrl().empty()) {
+        Log::Warning("The player id is not registered: there is no cloud database");
+        co_return;
+    }
     std::string secret;
     try {
         secret = PlayerCredential::LoadOrCreate(folder);
@@ -68,7 +72,7 @@ engine::Routine RegisterPlayer(const std::string& folder, std::optional<std::int
     Log::Info(std::to_string(*players.childsCount));
     online::PlayerRegistration registration(FirebaseDatabaseScript::DatabaseUrl(), secret,
                                             Technical::ConvertDateTimeToDateString(NetworkTime::DeviceToday()),
-                                            *players.childsCount);
+                                            *players.childsCount, FirebaseDatabaseScript::TimeoutMs());
     co_await Register(registration);
     if (!registration.Id()) {
         Log::Warning("The player id is not registered: " + registration.Failure());

@@ -6,10 +6,11 @@
 namespace online {
 
 PlayerRegistration::PlayerRegistration(std::string databaseUrl, std::string secret, std::string registrationDate,
-                                       std::optional<std::int64_t> firstId)
+                                       std::optional<std::int64_t> firstId, int timeoutMs)
     : databaseUrl_(std::move(databaseUrl)),
       secret_(std::move(secret)),
       date_(std::move(registrationDate)),
+      timeoutMs_(timeoutMs),
       candidate_(firstId) {
     if (databaseUrl_.empty()) failure_ = "there is no cloud database";
     if (firstId && *firstId < 0) failure_ = "a player id is never negative";
@@ -25,8 +26,9 @@ std::string PlayerRegistration::ClaimBody(std::int64_t id) const {
 
 std::optional<engine::HttpRequest> PlayerRegistration::NextRequest() const {
     if (Ended()) return std::nullopt;
-    if (!candidate_) return ReadOf(NodeUrl(databaseUrl_, "users", "shallow=true"));
-    engine::HttpRequest claim = WriteOf(NodeUrl(databaseUrl_, "users/" + std::to_string(*candidate_)), ClaimBody(*candidate_));
+    if (!candidate_) return ReadOf(NodeUrl(databaseUrl_, "users", "shallow=true"), timeoutMs_);
+    engine::HttpRequest claim =
+        WriteOf(NodeUrl(databaseUrl_, "users/" + std::to_string(*candidate_)), ClaimBody(*candidate_), timeoutMs_);
     // Written only where nothing is stored yet.
     claim.headers.emplace_back("if-match", "null_etag");
     claim.headers.emplace_back("X-Firebase-ETag", "true");
@@ -49,7 +51,8 @@ void PlayerRegistration::OnResponse(const engine::HttpResponse& response) {
         id_ = candidate_;
         return;
     }
-    if (response.transferred && response.status == 412) {
+    // 412: the node exists; 401: the id has an owner already (its node may be gone).
+    if (response.transferred && (response.status == 412 || response.status == 401)) {
         taken_.push_back(*candidate_);
         if (int(taken_.size()) >= MAX_CLAIMS) {
             failure_ = std::to_string(MAX_CLAIMS) + " ids in a row were taken";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Http.h"
+#include "online/DatabaseAccess.h"
 
 namespace online {
 
@@ -27,7 +28,7 @@ public:
 
     // firstId absent: the registration first counts the players itself.
     PlayerRegistration(std::string databaseUrl, std::string secret, std::string registrationDate,
-                       std::optional<std::int64_t> firstId = std::nullopt);
+                       std::optional<std::int64_t> firstId = std::nullopt, int timeoutMs = DATABASE_TIMEOUT_MS);
 
     // The request to send next; none once the registration has ended.
     std::optional<engine::HttpRequest> NextRequest() const;
@@ -54,6 +55,7 @@ private:
     std::string databaseUrl_;
     std::string secret_;
     std::string date_;
+    int timeoutMs_;
     std::optional<std::int64_t> candidate_;  // the id claimed next; none while counting
     std::optional<std::int64_t> counted_;
     std::optional<std::int64_t> id_;

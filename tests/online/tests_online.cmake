@@ -1,0 +1,4 @@
+list(APPEND QUENLOW_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/HttpTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OnlineFixture.cpp
+)

@@ -10,6 +10,8 @@
 #include "fx/CoroutinesManager.h"
 #include "fx/Technical.h"
 #include "online/OnlineActivity.h"
+#include "online/PlayerCredential.h"
+#include "online/PlayerRegistration.h"
 #include "scene/WireOnline.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
@@ -130,6 +132,15 @@ void TestWebServer::Release() {
     impl_->changed.notify_all();
 }
 
+std::string LocalCloud::Register(std::int64_t id, const std::string& date) const {
+    std::string secret = PlayerCredential::MakeSecret();
+    online::PlayerRegistration registration(server_->DatabaseUrl(), secret, date, id);
+    while (std::optional<engine::HttpRequest> request = registration.NextRequest())
+        registration.OnResponse(engine::Http::Perform(*request));
+    EXPECT_EQ(registration.Id(), id) << registration.Failure();
+    return secret;
+}
+
 void OnlineFixture::SetUp() {
     folder = FreshTestFolder("quenlow-online");
     engine::Log::SetStderr(false);
@@ -145,6 +156,7 @@ void OnlineFixture::TearDown() {
     engine::Http::SetCompletionHook({});
     engine::Http::SetConnectionCut(false);
     GameData::playerId.reset();
+    PlayerCredential::Reset();
     Files::SetDataFolder({});
     engine::Log::StopCapture();
     engine::Log::SetStderr(true);

@@ -34,6 +34,8 @@ public:
     std::string Get(const std::string& path) const;  // the body of GET /<path>.json
     // A write of a player's node with that player's secret, or of an open node.
     int Put(const std::string& path, const std::string& json, const std::string& secret = {}) const;
+    // Claims users/ID for a new installation of the test's; returns its secret.
+    std::string Register(std::int64_t id, const std::string& date = "2021-03-07") const;
 
 private:
     std::unique_ptr<cloud::CloudServer> server_;

@@ -98,12 +98,23 @@ TestWebServer::TestWebServer() : impl_(std::make_unique<Impl>()) {
         res.set_redirect("file:///etc/passwd", 302);
     });
     s.web.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop", 302); });
-    s.web.Get("/hold", [&s](const httplib::Request&, httplib::Response& res) {
+    auto hold = [&s] {
         std::unique_lock lock(s.mutex);
         ++s.held;
         s.changed.notify_all();
         s.changed.wait_for(lock, std::chrono::seconds(10), [&s] { return s.released; });
+    };
+    s.web.Get("/hold", [hold](const httplib::Request&, httplib::Response& res) {
+        hold();
         res.set_content("let go", "text/plain");
+    });
+    // A database that holds its count of players, then lets every claim succeed.
+    s.web.Get("/users.json", [hold](const httplib::Request&, httplib::Response& res) {
+        hold();
+        res.set_content("null", "application/json");
+    });
+    s.web.Put(R"(/users/\d+\.json)", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.body, "application/json");
     });
     s.port = s.web.bind_to_any_port("127.0.0.1");
     s.serving = std::thread([&s] { s.web.listen_after_bind(); });

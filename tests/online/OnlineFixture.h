@@ -49,6 +49,8 @@ public:
     ~TestWebServer();
     std::string Url(const std::string& path) const;
     // GET /hold blocks until Release(); WaitHeld() returns once such a request arrived.
+    // As a database, it holds GET /users.json so and then answers null, and takes every
+    // PUT /users/N.json.
     bool WaitHeld(double seconds = 10);
     void Release();
 

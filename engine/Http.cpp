@@ -345,12 +345,13 @@ std::string HttpResponse::Header(const std::string& name) const {
 
 HttpResponse Http::Perform(const HttpRequest& request) { return Run(request, nullptr); }
 
-std::shared_ptr<HttpTask> Http::Start(HttpRequest request) {
+std::shared_ptr<HttpTask> Http::Start(HttpRequest request, Digest digest) {
     InitOnce();
     auto task = std::make_shared<HttpTask>();
     task->request_ = std::move(request);
-    Workers().Push(task, [](HttpTask& t) {
+    Workers().Push(task, [digest = std::move(digest)](HttpTask& t) {
         t.response_ = Run(t.request_, &t.cancelled_);
+        if (digest) digest(t.response_);
         t.done_.store(true, std::memory_order_release);
         std::function<void()> hook;
         {

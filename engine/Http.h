@@ -32,7 +32,7 @@ struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;  // name, value
-    std::string body;  // sent with PUT, PATCH and POST
+    std::string body;                                          // sent with PUT, PATCH and POST
     int connectTimeoutMs = DEFAULT_CONNECT_TIMEOUT_MS;
     int totalTimeoutMs = DEFAULT_TOTAL_TIMEOUT_MS;
     bool followRedirects = false;  // at most MAX_REDIRECTS, and only to http or https

@@ -31,15 +31,21 @@ std::shared_ptr<engine::HttpTask> FirebaseDatabaseScript::StartRead(const std::s
         LogException(std::to_string(BAD_PATH));
         return nullptr;
     }
-    return engine::Http::Start(online::ReadOf(online::NodeUrl(base, *clean, query), TimeoutMs()), std::move(digest));
+    return engine::Http::Start(online::ReadOf(online::NodeUrl(base, *clean, query), TimeoutMs()),
+                               std::move(digest));
 }
 
 bool FirebaseDatabaseScript::Answered(const online::NodeResult& result) {
     OnlineActivity::NoteOnline(result.transferred);
     switch (result.kind) {
-        case online::Answer::Kind::Value: return true;
-        case online::Answer::Kind::Broken: LogException(result.error); return false;
-        default: Log::Warning("Firebase error"); return false;
+        case online::Answer::Kind::Value:
+            return true;
+        case online::Answer::Kind::Broken:
+            LogException(result.error);
+            return false;
+        default:
+            Log::Warning("Firebase error");
+            return false;
     }
 }
 
@@ -54,7 +60,8 @@ void FirebaseDatabaseScript::LogException(const std::string& what) {
 engine::Routine FirebaseDatabaseScript::ReadValueList(ReadRequest<ValueList>& readRequest) {
     OnlineActivity::Scope busy;
     auto result = std::make_shared<online::ListResult>();
-    PendingRead read(StartRead(readRequest.path, {}, [result](engine::HttpResponse& response) { result->Digest(response); }));
+    PendingRead read(StartRead(readRequest.path, {},
+                               [result](engine::HttpResponse& response) { result->Digest(response); }));
     if (!read) {
         readRequest.isSuccess = false;
         co_return;
@@ -77,7 +84,8 @@ engine::Routine FirebaseDatabaseScript::ReadValueList(ReadRequest<ValueList>& re
     readRequest.isSuccess = true;
 }
 
-void FirebaseDatabaseScript::StartWrite(const std::string& path, const engine::Json& value, const std::string& shown) {
+void FirebaseDatabaseScript::StartWrite(const std::string& path, const engine::Json& value,
+                                        const std::string& shown) {
     const std::string base = DatabaseUrl();
     std::optional<std::string> clean = online::CleanPath(path);
     if (base.empty() || !clean) {

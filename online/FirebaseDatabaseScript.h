@@ -91,7 +91,8 @@ public:
     // default (0, 0, false). When a read fails (or the player id is not known) the rest are
     // not asked, dailyDataOut is left as it was and *failed (when given) is set: the stored
     // result is then unknown, not absent.
-    static engine::Routine GetDailyData(fx::DateTime date, DailyGameResult& dailyDataOut, bool* failed = nullptr);
+    static engine::Routine GetDailyData(fx::DateTime date, DailyGameResult& dailyDataOut,
+                                        bool* failed = nullptr);
 
     // The address of the database in use, or empty, and its time-out.
     static std::string DatabaseUrl();
@@ -132,9 +133,9 @@ engine::Routine FirebaseDatabaseScript::ReadValue(ReadRequest<T>& readRequest) {
     OnlineActivity::Scope busy;
     engine::Log::Info("Reading from the database value: " + readRequest.path + "   " + readRequest.key);
     auto result = std::make_shared<online::ValueResult<T>>();
-    PendingRead read(StartRead(readRequest.path, {}, [result, key = readRequest.key](engine::HttpResponse& response) {
-        result->Digest(response, key);
-    }));
+    PendingRead read(StartRead(
+        readRequest.path, {},
+        [result, key = readRequest.key](engine::HttpResponse& response) { result->Digest(response, key); }));
     if (!read) {
         readRequest.isSuccess = false;
         co_return;
@@ -153,7 +154,8 @@ engine::Routine FirebaseDatabaseScript::ReadValue(ReadRequest<T>& readRequest) {
         co_return;
     }
     readRequest.value = std::move(result->value);
-    engine::Log::Info("Value was read: " + readRequest.path + "  -  " + readRequest.key + "  -  " + result->shown);
+    engine::Log::Info("Value was read: " + readRequest.path + "  -  " + readRequest.key + "  -  " +
+                      result->shown);
     readRequest.childsCount = result->childCount;
     readRequest.isSuccess = true;
 }

@@ -5,12 +5,6 @@
 // player's node (a year of daily results and the purchases: the largest node the game
 // reads) from the local cloud, frame by frame, and reports the frame thread's processor
 // time for the whole read next to its latency on the clock.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -18,7 +12,12 @@
 #include <mutex>
 #include <string>
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
 
 #include "engine/Http.h"
 #include "engine/Json.h"
@@ -89,7 +88,8 @@ void BM_FrameWhileReadsWait(benchmark::State& state) {
     OnlineScene s("http://127.0.0.1:" + std::to_string(silent.port));
     std::vector<std::unique_ptr<FirebaseDatabaseScript::ReadRequest<std::string>>> reads;
     for (int i = 0; i < state.range(0); ++i) {
-        reads.push_back(std::make_unique<FirebaseDatabaseScript::ReadRequest<std::string>>("users/0", "crowns"));
+        reads.push_back(
+            std::make_unique<FirebaseDatabaseScript::ReadRequest<std::string>>("users/0", "crowns"));
         CoroutinesManager::Run(FirebaseDatabaseScript::ReadValue(*reads.back()));
     }
     for (auto _ : state) s.scene.Step(FRAME);
@@ -113,14 +113,17 @@ struct PlayerCloud {
         if (!server->Start(&error)) throw std::runtime_error(error);
         const std::string secret = PlayerCredential::MakeSecret();
         online::PlayerRegistration registration(server->DatabaseUrl(), secret, "2021-01-01", 0);
-        while (auto request = registration.NextRequest()) registration.OnResponse(engine::Http::Perform(*request));
-        engine::Json node = engine::Json::parse(R"({"name": "0", "registration": "2021-01-01", "crowns": "250",
+        while (auto request = registration.NextRequest())
+            registration.OnResponse(engine::Http::Perform(*request));
+        engine::Json node =
+            engine::Json::parse(R"({"name": "0", "registration": "2021-01-01", "crowns": "250",
             "latestEnter": "2021-12-31", "entersSeries": "3",
             "purchases": {"backs": [0, 1, 2, 3, 4, 5], "backgrounds": [0, 1, 2, 3]}})");
         for (int day = 0; day < 365; ++day) {
             char date[16];
             std::snprintf(date, sizeof date, "2021-%02d-%02d", 1 + day / 31 % 12, 1 + day % 28);
-            node["daily"][date] = DailyGameResult{day % 3 != 0, 80 + day % 40, 60.5f + float(day % 90)}.ToJson();
+            node["daily"][date] =
+                DailyGameResult{day % 3 != 0, 80 + day % 40, 60.5f + float(day % 90)}.ToJson();
         }
         engine::HttpRequest put;
         put.method = engine::HttpMethod::Put;
@@ -159,7 +162,8 @@ void BM_ReadOfThePlayersNode(benchmark::State& state) {
         }
         auto started = std::chrono::steady_clock::now();
         double cpu = ThreadSeconds();
-        FirebaseDatabaseScript::ReadRequest<FirebaseDatabaseScript::ValueMap> daily("users/0", state.range(0) ? "daily" : "purchases");
+        FirebaseDatabaseScript::ReadRequest<FirebaseDatabaseScript::ValueMap> daily(
+            "users/0", state.range(0) ? "daily" : "purchases");
         engine::RoutineHandle read = CoroutinesManager::Run(FirebaseDatabaseScript::ReadValue(daily));
         startCost += ThreadSeconds() - cpu;
         while (CoroutinesManager::IsRunning(read)) {

@@ -9,7 +9,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libbox2d-dev
   xvfb xauth xdotool imagemagick python3
-  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libssl-dev clang libclang-rt-14-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libssl-dev openssl clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

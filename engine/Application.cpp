@@ -11,6 +11,7 @@
 #include "engine/Draw.h"
 #include "engine/Files.h"
 #include "engine/Graphics.h"
+#include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 
@@ -253,6 +254,7 @@ Application::~Application() {
     // The scene goes first: its components may still log or save while they are destroyed.
     scene_.reset();
     bool started = platform_->videoStarted, logged = platform_->logOpened;
+    if (started) Http::SetCompletionHook({});
     platform_.reset();
     if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (logged) Log::CloseFile();
@@ -300,6 +302,15 @@ bool Application::Init() {
 
     scene_ = std::make_unique<Scene>();
     if (!options_.headless && !platform_->OpenWindow(options_)) return false;
+    if (!options_.headless) {
+        // An answer from the network wakes an idle loop at once: the routine waiting for it
+        // goes on in the next frame instead of after the idle wait.
+        Http::SetCompletionHook([] {
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        });
+    }
     return true;
 }
 

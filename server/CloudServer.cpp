@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include "server/DatabaseApi.h"
 #include "server/DateEndpoint.h"
@@ -21,6 +22,9 @@ namespace {
 // keeps a stop quick and still lets a client reuse its connection between requests.
 constexpr time_t KEEP_ALIVE_SECONDS = 1;
 constexpr time_t READ_WRITE_SECONDS = 5;
+// The library listens with a backlog of 5: a burst of new connections beyond it waits
+// for the client's SYN retry, a whole second. The socket is listened on again with this.
+constexpr int BACKLOG = 256;
 
 bool IsLoopback(const std::string& address) {
     if (address == "localhost") return true;
@@ -57,6 +61,7 @@ struct CloudServer::Impl {
     std::atomic<bool> listenEnded{false};
     int port = 0;
     bool secure = false;
+    int listeningSocket = -1;
 
     bool MakeServer(std::string* error);
     void Route();
@@ -84,6 +89,13 @@ bool CloudServer::Impl::MakeServer(std::string* error) {
     // Headers and body go out in separate writes; without this, Nagle's algorithm and
     // the peer's delayed acknowledgement add tens of milliseconds to a reused connection.
     http->set_tcp_nodelay(true);
+    // Instead of the library's options, which add SO_REUSEPORT: with it a second server
+    // binds a port already in use and silently takes half of its connections.
+    http->set_socket_options([this](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listeningSocket = sock;
+    });
     Route();
     return true;
 }
@@ -151,6 +163,7 @@ bool CloudServer::Start(std::string* error) {
         s.http.reset();
         return Fail(error, failure.what());
     }
+    s.listeningSocket = -1;
     if (s.options.port == 0) {
         s.port = s.http->bind_to_any_port(s.options.address);
     } else {
@@ -162,6 +175,7 @@ bool CloudServer::Start(std::string* error) {
         return Fail(error,
                     "cannot listen on " + s.options.address + " port " + std::to_string(s.options.port));
     }
+    if (s.listeningSocket >= 0) ::listen(s.listeningSocket, BACKLOG);
     s.listenEnded = false;
     s.thread = std::thread([&s] {
         s.http->listen_after_bind();

@@ -148,6 +148,56 @@ struct Outcome {
     std::string etag;  // the node's ETag after the write (412: the current one)
 };
 
+struct WriteRequest {
+    TreePath path;
+    std::optional<std::string> auth;
+    std::optional<std::string> ifMatch;
+    bool conditionalCreate;  // a PUT with "if-match: null_etag", a registration's form
+    bool wantsEtag;
+};
+
+const std::string NULL_ETAG = TreeJson::NULL_ETAG;
+
+// The write inside its transaction: the access rule for every change, then the
+// condition, then the changes. True to commit; false with the refusal in *outcome.
+bool RunWrite(TreeStore::Transaction& transaction, const WriteRequest& request, std::vector<Change>& changes,
+              Outcome* outcome) {
+    std::optional<std::string> newPlayer;
+    std::string newHash;
+    for (auto& change : changes) {
+        const auto target = AccessRule::Classify(change.path);
+        const auto stored = target.player.empty() ? std::nullopt : transaction.SecretHash(target.player);
+        const bool registration = request.conditionalCreate && change.path == request.path;
+        const auto verdict = AccessRule::Decide(target, stored, request.auth, registration, change.value);
+        switch (verdict) {
+            case AccessRule::Verdict::Denied:
+                return *outcome = {401, "Permission denied"}, false;
+            case AccessRule::Verdict::Reserved:
+                return *outcome = {400, "Invalid data; a player's secret is not part of the tree"}, false;
+            case AccessRule::Verdict::BadSecret:
+                return *outcome = {400, "Invalid data; a secret is 32 to 128 of A-Z a-z 0-9 - _"}, false;
+            case AccessRule::Verdict::Register:
+                newPlayer = target.player;
+                newHash = AccessRule::HashSecret(change.value[AccessRule::SECRET_KEY].get<std::string>());
+                break;
+            case AccessRule::Verdict::Allowed:
+                break;
+        }
+        // The secret member never reaches the tree, whoever writes the player's node.
+        if (target.zone == AccessRule::Zone::PlayerNode && change.value.is_object())
+            change.value.erase(AccessRule::SECRET_KEY);
+    }
+    if (request.ifMatch) {
+        Json current = transaction.Read(request.path);
+        const std::string etag = TreeJson::Etag(current);
+        if (etag != *request.ifMatch) return *outcome = {412, "", std::move(current), etag}, false;
+    }
+    if (newPlayer) transaction.SetSecretHash(*newPlayer, newHash);
+    for (const auto& change : changes) transaction.Replace(change.path, change.value);
+    if (request.wantsEtag) outcome->etag = TreeJson::Etag(transaction.Read(request.path));
+    return true;
+}
+
 }  // namespace
 
 void DatabaseApi::Error(httplib::Response& res, int status, const std::string& message) {
@@ -202,42 +252,12 @@ void DatabaseApi::Write(const httplib::Request& req, httplib::Response& res,
     }
     std::vector<Change> changes = Changes(method, *path, std::move(value), res);
     if (changes.empty()) return;
-    const bool conditionalCreate = method == "PUT" && ifMatch == std::string(TreeJson::NULL_ETAG);
-
+    const WriteRequest request{*path, query->auth, ifMatch, method == "PUT" && ifMatch == NULL_ETAG,
+                               WantsEtag(req)};
     Outcome outcome;
     try {
         store_.Write([&](TreeStore::Transaction& transaction) {
-            std::optional<std::string> newPlayer;
-            std::string newHash;
-            for (auto& change : changes) {
-                const auto target = AccessRule::Classify(change.path);
-                const auto stored =
-                    target.player.empty() ? std::nullopt : transaction.SecretHash(target.player);
-                const auto verdict = AccessRule::Decide(
-                    target, stored, query->auth, conditionalCreate && change.path == *path, change.value);
-                if (verdict == AccessRule::Verdict::Denied)
-                    return outcome = {401, "Permission denied"}, false;
-                if (verdict == AccessRule::Verdict::Reserved)
-                    return outcome = {400, "Invalid data; a player's secret is not part of the tree"}, false;
-                if (verdict == AccessRule::Verdict::BadSecret)
-                    return outcome = {400, "Invalid data; a secret is 32 to 128 of A-Z a-z 0-9 - _"}, false;
-                if (verdict == AccessRule::Verdict::Register) newPlayer = target.player;
-                if (target.zone == AccessRule::Zone::PlayerNode && change.value.is_object()) {
-                    if (verdict == AccessRule::Verdict::Register)
-                        newHash =
-                            AccessRule::HashSecret(change.value[AccessRule::SECRET_KEY].get<std::string>());
-                    change.value.erase(AccessRule::SECRET_KEY);
-                }
-            }
-            if (ifMatch) {
-                Json current = transaction.Read(*path);
-                const std::string etag = TreeJson::Etag(current);
-                if (etag != *ifMatch) return outcome = {412, "", std::move(current), etag}, false;
-            }
-            if (newPlayer) transaction.SetSecretHash(*newPlayer, newHash);
-            for (const auto& change : changes) transaction.Replace(change.path, change.value);
-            if (WantsEtag(req)) outcome.etag = TreeJson::Etag(transaction.Read(*path));
-            return true;
+            return RunWrite(transaction, request, changes, &outcome);
         });
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "quenlow-cloud: write failed: %s\n", failure.what());

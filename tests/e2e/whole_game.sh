@@ -19,7 +19,29 @@ if [ "${2:-}" = "--record" ]; then
     echo "recorded"
     exit 0
 fi
-diff -u "$HERE/data/whole_game_dumps.json" "$OUT/dumps.json" >"$OUT/diff" ||
+# Members that later features add to the dump are not part of the recorded game, and the
+# online ones (the date, the id) differ from run to run: only what was recorded compares.
+python3 - "$HERE/data/whole_game_dumps.json" "$OUT/dumps.json" >"$OUT/diff" <<'PY' ||
+import json, sys
+VOLATILE = {"internetDate", "playerId", "online", "connection"}
+def dumps(path):
+    text, out, depth, chunk = open(path).read(), [], 0, ""
+    for line in text.splitlines(True):
+        chunk += line
+        depth += line.count("{") - line.count("}")
+        if depth == 0 and chunk.strip():
+            out.append(json.loads(chunk)); chunk = ""
+    return out
+recorded, played = dumps(sys.argv[1]), dumps(sys.argv[2])
+if len(recorded) != len(played):
+    print(f"{len(played)} dumps instead of {len(recorded)}"); sys.exit(1)
+for i, (a, b) in enumerate(zip(recorded, played)):
+    for key in a:
+        if key in VOLATILE: continue
+        if a[key] != b.get(key):
+            print(f"dump {i + 1}: {key} differs:\n  recorded {json.dumps(a[key])[:400]}\n  played   {json.dumps(b.get(key))[:400]}")
+            sys.exit(1)
+PY
     { echo "the whole game differs from the recorded one:"; head -60 "$OUT/diff"; exit 1; }
 grep -q '"state": "Win"' "$OUT/dumps.json" || { echo "the game was not won"; exit 1; }
 echo "whole game: the same as recorded, won after a resume"

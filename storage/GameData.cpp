@@ -103,13 +103,49 @@ float GameData::ParseStoredFloat(std::string_view text, std::string_view what) {
 }
 
 std::string GameData::FloatText(float value) {
-    char text[64];
-    // Fixed notation keeps "1000000" from becoming "1e+06"; past 1e15 (never a game's
-    // value) the general form keeps the text short.
-    auto format = std::fabs(value) < 1e15f ? std::chars_format::fixed : std::chars_format::general;
-    auto [end, error] = std::to_chars(text, text + sizeof text, value, format);
+    if (!std::isfinite(value)) return std::to_string(value);
+    // The exact value rounded to seven significant digits, as "d.dddddde+XX".
+    char scientific[32];
+    auto [end, error] = std::to_chars(scientific, scientific + sizeof scientific, double(value),
+                                      std::chars_format::scientific, FLOAT_DIGITS - 1);
     if (error != std::errc()) return std::to_string(value);
-    return std::string(text, end);
+    std::string_view text(scientific, std::size_t(end - scientific));
+    const bool negative = text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const std::size_t e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c != '.') digits += c;
+    const int exponent = std::stoi(std::string(text.substr(e + 1)));
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    // Past 1e15 either way (never a game's value) the exponent form keeps the text short.
+    if (exponent > 15 || exponent < -15) {
+        char general[32];
+        auto [gend, gerror] = std::to_chars(general, general + sizeof general, double(value),
+                                            std::chars_format::general, FLOAT_DIGITS);
+        return gerror == std::errc() ? std::string(general, gend) : std::to_string(value);
+    }
+    // Written out without an exponent: "95", "75.9", "0.001", "12345680".
+    std::string out = negative ? "-" : "";
+    if (exponent < 0) {
+        out += "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    } else {
+        const std::size_t whole = std::size_t(exponent) + 1;
+        if (digits.size() <= whole) {
+            out += digits + std::string(whole - digits.size(), '0');
+        } else {
+            out += digits.substr(0, whole) + "." + digits.substr(whole);
+        }
+    }
+    return out;
+}
+
+double GameData::JsonNumber(float value) {
+    if (!std::isfinite(value)) return value;
+    const std::string text = FloatText(value);
+    double number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() ? number : double(value);
 }
 
 void GameData::LoadGameData() {
@@ -161,7 +197,8 @@ void GameData::LoadGameData() {
 
     // 7. The seed of the deal on the table (a replay deals it again).
     const std::string seed = Files::ReadParam(Files::Param::GameSeed);
-    call(hooks.setGameSeed, seed.empty() ? rules::SeededRandom::FromClock().Next() : ParseStoredInt(seed, "GameSeed"));
+    call(hooks.setGameSeed,
+         seed.empty() ? rules::SeededRandom::FromClock().Next() : ParseStoredInt(seed, "GameSeed"));
 
     // 8-10. The best results.
     const std::string scoreBest = Files::ReadParam(Files::Param::ScoreBest);

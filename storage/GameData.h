@@ -69,9 +69,15 @@ public:
     static int ParseStoredInt(std::string_view text, std::string_view what);
     // A finite single-precision number in the form FloatText writes (exponents accepted).
     static float ParseStoredFloat(std::string_view text, std::string_view what);
-    // The shortest text that reads back to the same float, without an exponent for the
-    // magnitudes a game produces ("95", "75.9", "0.5"): a resumed clock continues exactly.
+    // A single-precision number's own text: at most seven significant digits, without an
+    // exponent for the magnitudes a game produces ("95", "75.9", "0.8022128"). Seven digits
+    // are what a float holds; the eighth and ninth that would make the text read back to
+    // the very same float are noise to every reader of the files and the screen (a resumed
+    // clock may differ from the saved one by a hundred-thousandth of a second).
+    static constexpr int FLOAT_DIGITS = 7;
     static std::string FloatText(float value);
+    // The number a JSON record stores for a float: the double that prints as FloatText.
+    static double JsonNumber(float value);
 
 private:
     static int _coins;

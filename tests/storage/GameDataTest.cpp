@@ -1,5 +1,7 @@
 // The player's data: the coin balance at start-up, the restore of options and player data
 // while a saved game resumes, and the winning-deal screen.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "flow/GameLogic.h"
@@ -203,14 +205,20 @@ TEST_F(GameDataTest, AFailedMirroringIsLoggedAndTheRestoreGoesOn) {
     EXPECT_EQ(LogCount("LoadGameData End"), 1);
 }
 
-TEST_F(GameDataTest, StoredFloatsReadBackExactly) {
-    for (float value : {0.f, 75.9f, 95.f, 1.6000001f, 100.016663f, 1000000.f, 7200.5f, 1.f / 3}) {
-        const std::string text = GameData::FloatText(value);
-        EXPECT_EQ(text.find('e'), std::string::npos) << text;
-        EXPECT_EQ(GameData::ParseStoredFloat(text, "x"), value) << text;
+TEST_F(GameDataTest, StoredFloatsHaveSevenSignificantDigitsAndNoExponent) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (Case c : {Case{0.f, "0"}, Case{95.f, "95"}, Case{75.9f, "75.9"}, Case{-0.5f, "-0.5"},
+                   Case{1.6000001f, "1.6"}, Case{0.80221283f, "0.8022128"}, Case{2.8151271f, "2.815127"},
+                   Case{100.016663f, "100.0167"}, Case{1.f / 3, "0.3333333"}, Case{7200.5f, "7200.5"},
+                   Case{1000000.f, "1000000"}, Case{12345678.f, "12345680"}, Case{1e-7f, "0.0000001"}}) {
+        const std::string text = GameData::FloatText(c.value);
+        EXPECT_EQ(text, c.text) << c.value;
+        // Read back, the number is the value to within its seventh digit.
+        EXPECT_NEAR(GameData::ParseStoredFloat(text, "x"), c.value, std::fabs(c.value) * 5e-7f) << text;
     }
-    EXPECT_EQ(GameData::FloatText(95.f), "95");
-    EXPECT_EQ(GameData::FloatText(75.9f), "75.9");
     EXPECT_EQ(GameData::ParseStoredFloat("1.234568E+07", "x"), 1.234568e7f);  // other writers' exponent form
 }
 

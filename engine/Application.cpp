@@ -13,6 +13,7 @@
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/SystemOpen.h"
 
 namespace engine {
 namespace {
@@ -418,11 +419,7 @@ bool Application::OpenURL(const std::string& url) {
     Log::Info("Opening " + url);
     Application* app = Instance();
     if (!app || app->Headless()) return true;
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warning("Cannot open " + url + ": " + SDL_GetError());
-        return false;
-    }
-    return true;
+    return OpenWithSystem(url);
 }
 
 }  // namespace engine

@@ -63,6 +63,8 @@ public:
 
     // The application data folder, ending without a slash.
     const std::string& DataDir() const { return dataDir_; }
+    // Hands a web or mail address to the system: true when something took it (without a
+    // window it is only logged, and true).
     static bool OpenURL(const std::string& url);
 
     // Frames actually drawn (for tests and benchmarks of the idle loop).

@@ -4,5 +4,6 @@ list(APPEND QUENLOW_SOURCES
   engine/Files.cpp
   engine/PictureIO.cpp
   engine/Renderer.cpp
+  engine/SystemOpen.cpp
   engine/Widgets.cpp
 )

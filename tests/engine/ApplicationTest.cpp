@@ -10,6 +10,7 @@
 #include "engine/Files.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
+#include "engine/SystemOpen.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -151,6 +152,19 @@ TEST_F(ApplicationTest, AddressesAreOnlyLoggedWithoutADisplay) {
     for (const LogLine& line : Log::Captured())
         logged = logged || line.text.find("mailto:help@example.com?subject=Quenlow") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+TEST(SystemOpenTest, AnAddressIsTakenOnlyByAnOpenerThatRunsOrSucceeds) {
+    struct Case {
+        const char* program;
+        const char* address;
+        bool taken;
+    };
+    for (Case c : {Case{"quenlow-no-such-opener", "https://a.example/", false},  // nothing installed
+                   Case{"false", "https://a.example/", false},                   // it found no browser
+                   Case{"true", "https://a.example/", true},                     // it handed it on
+                   Case{"sleep", "3", true}})                                    // the browser is coming up
+        EXPECT_EQ(OpenWithProgram(c.program, c.address), c.taken) << c.program;
 }
 
 }  // namespace

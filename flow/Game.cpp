@@ -4,15 +4,16 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "fx/CoroutinesManager.h"
-#include "rules/DealTable.h"
 #include "flow/GameLogic.h"
+#include "flow/GameResume.h"
+#include "fx/CoroutinesManager.h"
+#include "fx/MusicManager.h"
+#include "fx/Technical.h"
+#include "rules/DealTable.h"
 #include "rules/SeededRandom.h"
 #include "rules/StockRule.h"
-#include "fx/Technical.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
-#include "flow/GameResume.h"
 #include "storage/Saving.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
@@ -20,8 +21,6 @@
 #include "table/FinalStack.h"
 #include "table/OpenedStack.h"
 #include "table/Step.h"
-#include "fx/MusicManager.h"
-
 
 Game::State Game::state = Game::State::Empty;
 bool Game::isTimeAttack = false;
@@ -97,9 +96,15 @@ void Game::GenerateDeck(int randomSeed, bool isDailyGame) {
     }
     if (forcedComplexity >= 0) complexity = forcedComplexity;
     switch (kind) {
-        case DealKind::Random: GameLogic::GenerateDeckRandom(randomSeed); break;
-        case DealKind::Hard: GameLogic::GenerateDeckWinDraw3HardVersion(randomSeed, complexity); break;
-        default: GameLogic::GenerateDeckWinEasy(randomSeed, complexity); break;
+        case DealKind::Random:
+            GameLogic::GenerateDeckRandom(randomSeed);
+            break;
+        case DealKind::Hard:
+            GameLogic::GenerateDeckWinDraw3HardVersion(randomSeed, complexity);
+            break;
+        default:
+            GameLogic::GenerateDeckWinEasy(randomSeed, complexity);
+            break;
     }
 }
 
@@ -119,8 +124,9 @@ void Game::StartGame(int randomSeed, bool isPayable, bool isDailyGame, bool time
     Files::SaveParam(Files::Param::IsDrawThree, isDrawThreeGame);
     Files::SaveParam(Files::Param::IsVegasMode, IsVegasModeGame());
     if (ClosedStack* stock = ClosedStack::Instance.Get())
-        stock->ShowPicture(rules::CanTurnOverStock(IsVegasModeGame(), isDrawThreeGame, 0) ? stock->enabledStack
-                                                                                          : stock->blockedStack);
+        stock->ShowPicture(rules::CanTurnOverStock(IsVegasModeGame(), isDrawThreeGame, 0)
+                               ? stock->enabledStack
+                               : stock->blockedStack);
     GenerateDeck(randomSeed, isDailyGame);
     if (isTimeAttack && holder) {
         SetTimeAttackTime(Constants::SECONDS_TIME_ATTACK);
@@ -191,7 +197,8 @@ engine::Routine Game::SmoothSpaw() {
         Card::cards[std::size_t(id)] = engine::Ref<Card>(card);
         card->ShowSide(false);
         if (Constants::IsLandscape())
-            Technical::ReseizeRectTransform(object, Constants::GetCardsScaleFactor(ScreenOrientation::LandscapeLeft));
+            Technical::ReseizeRectTransform(object,
+                                            Constants::GetCardsScaleFactor(ScreenOrientation::LandscapeLeft));
     }
     for (int id = 0; id < Card::DECK_SIZE; ++id) {
         Card* card = Card::cards[std::size_t(id)].Get();
@@ -213,7 +220,9 @@ void Game::StepDoneStatic() {
 }
 
 void Game::BackStep() {
-    if (!IsOfferPutAway()) return;
+    // A finished game stays finished: undone, a won game would win (and pay) again, and a
+    // lost one would play on against a clock that has run out.
+    if (!IsOfferPutAway() || IsOver()) return;
     DismissHint();
     Step::BackStep();
 }
@@ -239,7 +248,7 @@ void Game::SwitchHandMode() {
 void Game::Update() { CheckTwoFingers(); }
 
 bool Game::TakesPresses() const {
-    return state != State::Win && !isAutoFinishAnimation && !spawning && IsOfferPutAway();
+    return !IsOver() && !isAutoFinishAnimation && !spawning && IsOfferPutAway();
 }
 
 void Game::CardPressed(Card* card) {

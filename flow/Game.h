@@ -13,8 +13,8 @@
 #include "engine/Graphics.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
-#include "rules/DeckModel.h"
 #include "fx/Singleton.h"
+#include "rules/DeckModel.h"
 #include "storage/StatisticSave.h"
 #include "table/TableHost.h"
 
@@ -119,6 +119,9 @@ public:
     };
     InterfaceHooks interfaceHooks;
     bool IsOfferPutAway() const { return !interfaceHooks.isOfferPutAway || interfaceHooks.isOfferPutAway(); }
+
+    // Won, or lost when the countdown ran out: the table takes no more play.
+    static bool IsOver() { return state == State::Win || state == State::Loss; }
 
     // The table's view of the game (TableHost).
     bool IsDrawThree() const override { return isDrawThreeGame; }

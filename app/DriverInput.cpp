@@ -76,8 +76,8 @@ void MoveInSteps(Driver& d, Vec2 from, Vec2 to, int steps) {
     }
 }
 
-// Press, move past the drag threshold, then carry the card by the table distance from
-// where it is to where it should go.
+// Press, move past the drag threshold, then on to where the card should go: the card keeps
+// its place under the pointer from the press on.
 void DragTo(Driver& d, Card* card, Vec2 targetWorld, bool release) {
     engine::Canvas& canvas = TheCanvas();
     Vec2 press = CardPoint(card);
@@ -91,9 +91,9 @@ void DragTo(Driver& d, Card* card, Vec2 targetWorld, bool release) {
     input.PushDown(press);
     d.Frames(1);
     MoveInSteps(d, press, press + kick, 2);
-    MoveInSteps(d, press + kick, press + kick + delta, 8);
+    MoveInSteps(d, press + kick, press + delta, 8);
     if (release) {
-        input.PushUp(press + kick + delta);
+        input.PushUp(press + delta);
         d.Frames(1);
     }
 }

@@ -343,6 +343,26 @@ void Application::PumpEvents(bool wait, int timeoutMs) {
     }
 }
 
+template <class F>
+void Application::Guarded(F&& part) {
+    std::string what;
+    try {
+        part();
+        return;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "an unknown error";
+    }
+    Log::Error("An error reached the frame loop: " + what + "; the game goes on");
+    if (!onFrameError) return;
+    try {
+        onFrameError();
+    } catch (...) {
+        Log::Error("The frame loop's error handling failed too");
+    }
+}
+
 void Application::Draw() {
     if (!platform_->renderer) return;
     platform_->FillList(*this);
@@ -358,13 +378,13 @@ void Application::Run(std::function<void()> beforeFrame) {
     stopRun_ = false;
     while (!quit_ && !stopRun_) {
         if (busy) {
-            PumpEvents(false, 0);
+            Guarded([&] { PumpEvents(false, 0); });
         } else {
             // Asleep until input arrives, a timed routine is due, or the idle wait is over.
             double wait = IDLE_WAIT;
             double wake = scene_->GetRoutines().NextWakeTime();
             if (wake >= 0) wait = std::clamp(wake - scene_->Now(), 0.0, IDLE_WAIT);
-            PumpEvents(true, int(std::ceil(wait * 1000)));
+            Guarded([&] { PumpEvents(true, int(std::ceil(wait * 1000))); });
         }
         if (quit_) break;
         Uint64 start = SDL_GetPerformanceCounter();
@@ -373,7 +393,7 @@ void Application::Run(std::function<void()> beforeFrame) {
         if (beforeFrame) beforeFrame();
         if (quit_) break;
         platform_->SyncCanvas(*this);
-        scene_->Step(dt);
+        Guarded([&] { scene_->Step(dt); });
         const bool changed = scene_->IsDirty();
         if (changed) Draw();
         const Input& input = scene_->GetInput();
@@ -393,11 +413,13 @@ void Application::StepFrame(float dt) {
         // A scripted run keeps the window alive (resizes, uncovering, closing) but takes
         // no input from it: the script alone plays.
         SDL_Event e;
-        while (SDL_PollEvent(&e)) platform_->HandleEvent(*this, e, false);
+        Guarded([&] {
+            while (SDL_PollEvent(&e)) platform_->HandleEvent(*this, e, false);
+        });
         if (quit_) return;
     }
     platform_->SyncCanvas(*this);
-    scene_->Step(dt);
+    Guarded([&] { scene_->Step(dt); });
     if (platform_->window && scene_->IsDirty()) Draw();
 }
 

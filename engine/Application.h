@@ -67,12 +67,20 @@ public:
     // window it is only logged, and true).
     static bool OpenURL(const std::string& url);
 
+    // An error that no one caught reached the frame loop: it is logged, this is called (the
+    // game saves what it can) and the game goes on with the next frame. No input, no failed
+    // write, may end the process.
+    std::function<void()> onFrameError;
+
     // Frames actually drawn (for tests and benchmarks of the idle loop).
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
 
 private:
     struct Platform;
     void PumpEvents(bool wait, int timeoutMs);
+    // Runs one part of a frame; an error escaping it is logged and handed to onFrameError.
+    template <class F>
+    void Guarded(F&& part);
     void Draw();
 
     AppOptions options_;

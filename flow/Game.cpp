@@ -120,9 +120,10 @@ void Game::StartGame(int randomSeed, bool isPayable, bool isDailyGame, bool time
     state = State::Start;
     GameLogic::gameSeed = randomSeed;
     isDrawThreeGame = !interfaceHooks.drawThreeOption || interfaceHooks.drawThreeOption();
-    Files::SaveParam(Files::Param::GameSeed, std::to_string(randomSeed));
-    Files::SaveParam(Files::Param::IsDrawThree, isDrawThreeGame);
-    Files::SaveParam(Files::Param::IsVegasMode, IsVegasModeGame());
+    // A disk that refuses the values does not stop the deal: they are logged and kept.
+    Files::StoreParam(Files::Param::GameSeed, std::to_string(randomSeed));
+    Files::StoreParam(Files::Param::IsDrawThree, isDrawThreeGame);
+    Files::StoreParam(Files::Param::IsVegasMode, IsVegasModeGame());
     if (ClosedStack* stock = ClosedStack::Instance.Get())
         stock->ShowPicture(rules::CanTurnOverStock(IsVegasModeGame(), isDrawThreeGame, 0)
                                ? stock->enabledStack
@@ -242,7 +243,7 @@ void Game::SwitchHandMode() {
     if (ClosedStack::Instance) mirror(ClosedStack::Instance->Object());
     for (auto& card : Card::cards)
         if (card) mirror(card->Object());
-    Files::SaveParam(Files::Param::IsLeftHandMode, IsLeftHandMode());
+    Files::StoreParam(Files::Param::IsLeftHandMode, IsLeftHandMode());
 }
 
 void Game::Update() { CheckTwoFingers(); }

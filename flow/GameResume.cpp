@@ -169,7 +169,7 @@ bool GameResume::ResumeAtStartUp() {
     }
 }
 
-void GameResume::SaveOnQuit() {
+bool GameResume::SaveIfInProgress() {
     switch (Game::state) {
         case Game::State::Start:
         case Game::State::Game:
@@ -177,11 +177,13 @@ void GameResume::SaveOnQuit() {
         case Game::State::Pause:
             break;
         default:
-            return;
+            return false;
     }
     try {
         SaveGame();
+        return true;
     } catch (const std::exception& e) {
         Log::Error(std::string("Can't save the game. Error: ") + e.what());
+        return false;
     }
 }

@@ -19,7 +19,10 @@ public:
     static bool ResumeAtStartUp();
     // The quit rule: a game in Start, Game, Autocompleting or Pause is saved; Empty, Win and
     // Loss save nothing. A failed save is logged; quitting goes on.
-    static void SaveOnQuit();
+    static void SaveOnQuit() { SaveIfInProgress(); }
+    // The same rule whenever the game must be kept (an error, the application sent away):
+    // true when a game was saved.
+    static bool SaveIfInProgress();
 
     // Left-hand mode as the parameter file gives it at a resume: the flag and the piles
     // change together (mirroring twice would put the piles back on the right under a

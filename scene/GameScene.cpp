@@ -323,6 +323,7 @@ void BuildGameScene(engine::Application& app) {
     options.pixelHeight = app.PixelHeight();
     options.splash = true;
     BuildGameScene(app.GetScene(), options);
+    wiring::WireApplication(app);
     engine::Application* appPtr = &app;
     Settings::applyScreenOrientation = [appPtr](ScreenOrientation o) {
         // On a desktop the window is the screen: it takes the orientation's shape.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Application.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "flow/GameResume.h"
@@ -70,6 +71,10 @@ void WireStorage() {
         if (Game* game = Game::Instance()) game->SetIsVegasModeGame(on);
     };
     hooks.setGameSeed = [](int seed) { GameLogic::gameSeed = seed; };
+}
+
+void WireApplication(engine::Application& app) {
+    app.onFrameError = [] { GameResume::SaveIfInProgress(); };
 }
 
 }  // namespace wiring

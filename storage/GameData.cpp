@@ -53,12 +53,7 @@ void GameData::Start() {
                          std::to_string(DEFAULT_COINS));
         }
     }
-    try {
-        SetCoins(coins);
-    } catch (const std::exception& e) {
-        // The balance is kept and shown; only storing it failed.
-        Log::Error(e.what());
-    }
+    SetCoins(coins);
 }
 
 void GameData::SetCoins(int value) {
@@ -68,7 +63,7 @@ void GameData::SetCoins(int value) {
     if (GameData* data = Instance())
         for (engine::Text* output : data->coinsOutputs)
             if (output) output->SetText(std::to_string(_coins));
-    Files::SaveParam(Files::Param::Coins, std::to_string(_coins));
+    Files::StoreParam(Files::Param::Coins, std::to_string(_coins));
 }
 
 void GameData::SetComplexity(int value) {

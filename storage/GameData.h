@@ -30,7 +30,8 @@ public:
     // Loads the coin balance, and only it.
     void Start() override;
 
-    // Never negative; every write is stored under Coins at once and shown in coinsOutputs.
+    // Never negative; every write is shown in coinsOutputs and stored under Coins at once (a
+    // failed store is logged: the game goes on with the balance it holds).
     static int Coins() { return _coins; }
     static void SetCoins(int value);
     // Each write logs "... has been changed from OLD to NEW"; neither is stored here (the

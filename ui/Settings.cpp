@@ -6,13 +6,13 @@
 void Settings::SetIsDrawThree(bool value) {
     _isDrawThree = value;
     if (isDrawThreeText) isDrawThreeText->SetText(std::string("Draw 3 ") + (value ? "On" : "Off"));
-    Files::SaveParam(Files::Param::IsDrawThree, value);
+    Files::StoreParam(Files::Param::IsDrawThree, value);
 }
 
 void Settings::SetIsVegasMode(bool value) {
     _isVegasMode = value;
     if (isVegasModeText) isVegasModeText->SetText(std::string("Vegas Mode ") + (value ? "On" : "Off"));
-    Files::SaveParam(Files::Param::IsVegasMode, value);
+    Files::StoreParam(Files::Param::IsVegasMode, value);
 }
 
 void Settings::SwitchTimeAttack() { Game::isTimeAttack = !Game::isTimeAttack; }

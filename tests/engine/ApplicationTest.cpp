@@ -1,6 +1,7 @@
 // The application without a display: the data folder, the log file, the virtual screen and
 // the canvas that follows it, screenshots, and addresses.
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include <SDL.h>
@@ -143,6 +144,43 @@ TEST_F(ApplicationTest, WindowIsDrawnOnlyWhenSomethingChanged) {
     EXPECT_EQ(app->FramesDrawn(), 3u);
     EXPECT_TRUE(app->Screenshot((root / "window.png").string()));
     EXPECT_EQ(LoadPicture((root / "window.png").string())->width, app->PixelWidth());
+}
+
+// A component whose Update fails a given number of times, as a fault nobody caught would.
+class FailingUpdate : public Component {
+public:
+    int failuresLeft = 0;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        if (failuresLeft > 0) {
+            --failuresLeft;
+            throw std::runtime_error("the disk is full");
+        }
+    }
+};
+
+TEST_F(ApplicationTest, AnErrorReachingTheFrameLoopIsLoggedHandedOnAndTheFramesGoOn) {
+    Application& a = Start();
+    int handed = 0;
+    a.onFrameError = [&handed] { ++handed; };
+    FailingUpdate* failing = a.GetScene().CreateObject("Failing")->AddComponent<FailingUpdate>();
+    failing->failuresLeft = 2;
+    for (int i = 0; i < 4; ++i) a.StepFrame();  // the scripted clock
+    EXPECT_EQ(handed, 2);
+    EXPECT_EQ(failing->updates, 4);
+    EXPECT_EQ(Log::Count("An error reached the frame loop: the disk is full; the game goes on"), 2);
+
+    // The real clock's loop, and a handler that fails in its turn.
+    failing->failuresLeft = 1;
+    a.onFrameError = [] { throw std::runtime_error("saving failed too"); };
+    int frames = 0;
+    a.Run([&] {
+        if (++frames == 4) a.StopRun();
+    });
+    EXPECT_EQ(failing->updates, 8);  // four frames more
+    EXPECT_EQ(Log::Count("The frame loop's error handling failed too"), 1);
+    EXPECT_FALSE(a.QuitRequested());
 }
 
 TEST_F(ApplicationTest, AddressesAreOnlyLoggedWithoutADisplay) {

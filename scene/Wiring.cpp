@@ -71,6 +71,12 @@ void WireStorage() {
         if (Game* game = Game::Instance()) game->SetIsVegasModeGame(on);
     };
     hooks.setGameSeed = [](int seed) { GameLogic::gameSeed = seed; };
+    hooks.showDrawThreeOption = [](bool on) {
+        if (Settings* settings = Settings::Instance()) settings->SetIsDrawThree(on, false);
+    };
+    hooks.showVegasOption = [](bool on) {
+        if (Settings* settings = Settings::Instance()) settings->SetIsVegasMode(on, false);
+    };
 }
 
 void WireApplication(engine::Application& app) {

@@ -54,6 +54,50 @@ void GameData::Start() {
         }
     }
     SetCoins(coins);
+    LoadStoredSettings();
+}
+
+void GameData::LoadStoredSettings() {
+    GameData* data = Instance();
+    if (!data) return;
+    const RestoreHooks& hooks = restoreHooks;
+    // One damaged line costs only its own value.
+    auto guarded = [](const char* what, auto&& restore) {
+        try {
+            restore();
+        } catch (const std::exception& e) {
+            Log::Warning(std::string(what) + " is not restored: " + e.what());
+        }
+    };
+    auto stored = [](Files::Param param) { return Files::ReadParam(param); };
+
+    guarded("Left-hand mode", [&] {
+        if (stored(Files::Param::IsLeftHandMode) == "1" && hooks.setHandModeAtStart) hooks.setHandModeAtStart(true);
+    });
+    if (const std::string drawThree = stored(Files::Param::IsDrawThree); !drawThree.empty())
+        if (hooks.showDrawThreeOption) hooks.showDrawThreeOption(drawThree == "1");
+    if (const std::string vegas = stored(Files::Param::IsVegasMode); !vegas.empty())
+        if (hooks.showVegasOption) hooks.showVegasOption(vegas == "1");
+    guarded("WinningDeal", [&] {
+        if (const std::string text = stored(Files::Param::WinningDeal); !text.empty())
+            data->SetWinningDeal(ParseStoredInt(text, "WinningDeal"));
+    });
+    guarded("Complexity", [&] {
+        if (const std::string text = stored(Files::Param::Complexity); !text.empty())
+            data->SetComplexity(ParseStoredInt(text, "Complexity"));
+    });
+    guarded("ScoreBest", [&] {
+        if (const std::string text = stored(Files::Param::ScoreBest); !text.empty())
+            data->scoreBest = ParseStoredInt(text, "ScoreBest");
+    });
+    guarded("StepsBest", [&] {
+        if (const std::string text = stored(Files::Param::StepsBest); !text.empty())
+            data->stepsBest = ParseStoredInt(text, "StepsBest");
+    });
+    guarded("TimeBest", [&] {
+        if (const std::string text = stored(Files::Param::TimeBest); !text.empty())
+            data->timeBest = ParseStoredFloat(text, "TimeBest");
+    });
 }
 
 void GameData::SetCoins(int value) {

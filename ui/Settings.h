@@ -22,10 +22,12 @@ public:
 
     void Awake() override { RegisterSingleton(); }
 
+    // Each set shows the option's label and stores it; `store` false only shows it (a value
+    // just read from the parameter file).
     bool IsDrawThree() const { return _isDrawThree; }
-    void SetIsDrawThree(bool value);
+    void SetIsDrawThree(bool value, bool store = true);
     bool IsVegasMode() const { return _isVegasMode; }
-    void SetIsVegasMode(bool value);
+    void SetIsVegasMode(bool value, bool store = true);
     void SwitchDrawThree() { SetIsDrawThree(!_isDrawThree); }
     void SwitchVegasMode() { SetIsVegasMode(!_isVegasMode); }
     static void SwitchTimeAttack();

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/SystemOpen.h"
+#include "engine/WindowGuard.h"
 
 namespace engine {
 namespace {
@@ -60,6 +61,10 @@ struct Application::Platform {
         if (shotSdl) SDL_DestroyRenderer(shotSdl);
         if (shotSurface) SDL_FreeSurface(shotSurface);
         renderer.reset();
+        // A window destroyed from outside is left alone, with its renderer: tearing them
+        // down talks to the server about the window, and its refusals would arrive after
+        // SDL has put back Xlib's own error handler, which ends the process.
+        if (WindowGone()) return;
         if (sdl) SDL_DestroyRenderer(sdl);
         if (window) SDL_DestroyWindow(window);
     }
@@ -186,7 +191,17 @@ void Application::Platform::HandleEvent(Application& app, const SDL_Event& e, bo
             scene.NotifyQuit();
             app.quit_ = true;
             return;
+        case SDL_APP_TERMINATING:
+            scene.NotifyQuit();
+            app.quit_ = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (app.onBackground) app.onBackground();
+            return;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                if (app.onBackground) app.onBackground();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncCanvas(app);
             // Uncovered or resized: what was on the screen is gone and must be drawn again.
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -255,7 +270,7 @@ Application::~Application() {
     scene_.reset();
     bool started = platform_->videoStarted, logged = platform_->logOpened;
     platform_.reset();
-    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (started && !WindowGone()) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (logged) Log::CloseFile();
     if (g_instance == this) g_instance = nullptr;
 }
@@ -301,6 +316,11 @@ bool Application::Init() {
 
     scene_ = std::make_unique<Scene>();
     if (!options_.headless && !platform_->OpenWindow(options_)) return false;
+    if (platform_->window)
+        GuardWindow(platform_->window, [this] {
+            Log::Warning("The connection to the display is lost: the game quits");
+            scene_->NotifyQuit();
+        });
     return true;
 }
 
@@ -341,6 +361,14 @@ void Application::PumpEvents(bool wait, int timeoutMs) {
         platform_->HandleEvent(*this, e, true);
         got = SDL_PollEvent(&e) != 0;
     }
+    QuitIfWindowGone();
+}
+
+void Application::QuitIfWindowGone() {
+    if (quit_ || !WindowGone()) return;
+    Log::Warning("The window was destroyed from outside: the game quits");
+    scene_->NotifyQuit();
+    quit_ = true;
 }
 
 template <class F>
@@ -415,6 +443,7 @@ void Application::StepFrame(float dt) {
         SDL_Event e;
         Guarded([&] {
             while (SDL_PollEvent(&e)) platform_->HandleEvent(*this, e, false);
+            QuitIfWindowGone();
         });
         if (quit_) return;
     }

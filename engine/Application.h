@@ -71,6 +71,9 @@ public:
     // game saves what it can) and the game goes on with the next frame. No input, no failed
     // write, may end the process.
     std::function<void()> onFrameError;
+    // The application is sent away (to the background, minimised, the focus lost): a phone
+    // may end it from there without a word, so the game keeps itself now.
+    std::function<void()> onBackground;
 
     // Frames actually drawn (for tests and benchmarks of the idle loop).
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
@@ -78,6 +81,8 @@ public:
 private:
     struct Platform;
     void PumpEvents(bool wait, int timeoutMs);
+    // A window the display server destroyed from outside is a quit, as a close is.
+    void QuitIfWindowGone();
     // Runs one part of a frame; an error escaping it is logged and handed to onFrameError.
     template <class F>
     void Guarded(F&& part);

@@ -5,5 +5,6 @@ list(APPEND QUENLOW_SOURCES
   engine/PictureIO.cpp
   engine/Renderer.cpp
   engine/SystemOpen.cpp
+  engine/WindowGuard.cpp
   engine/Widgets.cpp
 )

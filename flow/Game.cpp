@@ -137,6 +137,7 @@ void Game::StartGame(int randomSeed, bool isPayable, bool isDailyGame, bool time
     StartHintTimer();
     CoroutinesManager::Run(SmoothSpaw());
     if (isPayable) GameData::SetCoins(GameData::Coins() - Constants::COINS_PLAY);
+    GameResume::SaveSoon();  // the fresh deal replaces the saved game a moment later
     engine::Log::Info("StartGame");
 }
 
@@ -218,6 +219,7 @@ void Game::StepDoneStatic() {
     game->StartHintTimer();
     game->CheckForWin();
     game->CheckForAutoFinish();
+    GameResume::SaveSoon();
 }
 
 void Game::BackStep() {
@@ -263,6 +265,8 @@ void Game::CardReleased(Card*) {
     currentCard.Reset();
     StartHintTimer();
 }
+
+void Game::TableChanged() { GameResume::SaveSoon(); }
 
 void Game::HistoryCleared() {
     if (stepsText) stepsText->SetText(std::to_string(Step::Steps.size()));

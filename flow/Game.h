@@ -133,6 +133,7 @@ public:
     bool IsPlaying() const override { return state == State::Game; }
     void StepDone() override { StepDoneStatic(); }
     void UndoStarted() override { isUndo = true; }
+    void TableChanged() override;
     void HistoryCleared() override;
     void DismissHint() override;
     engine::SpritePtr CardFace(int idInDeck) const override;

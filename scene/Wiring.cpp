@@ -81,6 +81,7 @@ void WireStorage() {
 
 void WireApplication(engine::Application& app) {
     app.onFrameError = [] { GameResume::SaveIfInProgress(); };
+    app.onBackground = [] { GameResume::SaveNow(); };
 }
 
 }  // namespace wiring

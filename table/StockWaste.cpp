@@ -45,6 +45,7 @@ void ClosedStack::Clicked() {
     ReturnCardsToStack();
     MusicManager::Play(MusicManager::Sfx::CardsDraw);
     if (host->IsVegas()) ++cardsReturnedCounter;
+    host->TableChanged();
 }
 
 void ClosedStack::ReturnCardsToStack() {

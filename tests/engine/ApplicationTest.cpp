@@ -146,6 +146,48 @@ TEST_F(ApplicationTest, WindowIsDrawnOnlyWhenSomethingChanged) {
     EXPECT_EQ(LoadPicture((root / "window.png").string())->width, app->PixelWidth());
 }
 
+// A component that counts the quit notifications.
+class QuitCounter : public Component {
+public:
+    int quits = 0;
+    void OnApplicationQuit() override { ++quits; }
+};
+
+TEST_F(ApplicationTest, BeingSentAwayIsHandedOnAndTheSystemEndingItIsAQuit) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    AppOptions options;
+    options.dataDir = (root / "data").string();
+    app = std::make_unique<Application>(options);
+    ASSERT_TRUE(app->Init());
+    app->StepFrame();  // what the window's opening brings
+    int sentAway = 0;
+    app->onBackground = [&sentAway] { ++sentAway; };
+    QuitCounter* counter = app->GetScene().CreateObject("Counter")->AddComponent<QuitCounter>();
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    };
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_HIDDEN);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // coming back is nothing to keep
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&background);
+    app->StepFrame();
+    EXPECT_EQ(sentAway, 4);
+    EXPECT_EQ(counter->quits, 0);
+    EXPECT_FALSE(app->QuitRequested());
+    SDL_Event terminating{};
+    terminating.type = SDL_APP_TERMINATING;
+    SDL_PushEvent(&terminating);
+    app->StepFrame();
+    EXPECT_EQ(counter->quits, 1);
+    EXPECT_TRUE(app->QuitRequested());
+}
+
 // A component whose Update fails a given number of times, as a fault nobody caught would.
 class FailingUpdate : public Component {
 public:

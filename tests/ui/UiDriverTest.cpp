@@ -129,14 +129,15 @@ public:
 };
 
 TEST_F(UiDriverTest, AnErrorThatReachesTheFrameLoopSavesTheGameAndPlayGoesOn) {
-    ASSERT_EQ(Run("wait 4.2\noption draw3 off\ndeal random 3\nwait 2\nstock\nwait 1\n"), 0) << printed;
-    ASSERT_FALSE(fs::exists(folder / "LastGameData"));
+    ASSERT_EQ(Run("wait 4.2\noption draw3 off\ndeal random 3\nwait 2\nstock\nwait 5\n"), 0) << printed;
+    fs::remove(folder / "LastGameData");  // the save that followed the draw is gone
     Thrower* thrower = app->GetScene().CreateObject("Thrower")->AddComponent<Thrower>();
     thrower->throwsLeft = 1;
     engine::Log::ClearCaptured();
-    ASSERT_EQ(Run("frames 2\nstock\nwait 1\n"), 0) << printed;
+    ASSERT_EQ(Run("frames 2\n"), 0) << printed;
     EXPECT_EQ(engine::Log::Count("An error reached the frame loop: a fault nobody caught; the game goes on"), 1);
     EXPECT_TRUE(fs::exists(folder / "LastGameData"));
+    ASSERT_EQ(Run("stock\nwait 1\n"), 0) << printed;
     EXPECT_EQ(Dump()["piles"]["waste"].size(), 2u);  // the next draw was taken
     EXPECT_FALSE(app->QuitRequested());
 }

@@ -138,6 +138,7 @@ void Game::StartGame(int randomSeed, bool isPayable, bool isDailyGame, bool time
     CoroutinesManager::Run(SmoothSpaw());
     if (isPayable) GameData::SetCoins(GameData::Coins() - Constants::COINS_PLAY);
     GameResume::SaveSoon();  // the fresh deal replaces the saved game a moment later
+    if (interfaceHooks.gameStarted) interfaceHooks.gameStarted();
     engine::Log::Info("StartGame");
 }
 
@@ -233,18 +234,18 @@ void Game::BackStep() {
 void Game::SwitchHandMode() {
     engine::Log::Info("SWITCH GAME MODE");
     SetIsLeftHandMode(!IsLeftHandMode());
-    auto mirror = [](engine::SceneObject* o) {
-        engine::Vec2 p = o->AnchoredPosition();
-        o->SetAnchoredPosition({-p.x, p.y});
+    // The piles go to the mirrored layout of the orientation on the screen, and the cards
+    // follow them (those on their way too).
+    const bool landscape = Constants::IsLandscape(), leftHand = IsLeftHandMode();
+    auto place = [landscape, leftHand](CardsStack* pile) {
+        if (pile) pile->Object()->SetAnchoredPosition(pile->LayoutPosition(landscape, leftHand));
     };
-    for (auto& pile : FinalStack::Instance)
-        if (pile) mirror(pile->Object());
-    for (auto& pile : CardsStack::Instance)
-        if (pile) mirror(pile->Object());
-    if (OpenedStack::Instance) mirror(OpenedStack::Instance->Object());
-    if (ClosedStack::Instance) mirror(ClosedStack::Instance->Object());
+    for (auto& pile : FinalStack::Instance) place(pile.Get());
+    for (auto& pile : CardsStack::Instance) place(pile.Get());
+    place(OpenedStack::Instance.Get());
+    place(ClosedStack::Instance.Get());
     for (auto& card : Card::cards)
-        if (card) mirror(card->Object());
+        if (card) card->FollowLayout();
     Files::StoreParam(Files::Param::IsLeftHandMode, IsLeftHandMode());
 }
 

@@ -116,6 +116,7 @@ public:
         std::function<void()> showWinPopUp;
         std::function<void()> showLossPopUp;
         std::function<bool()> isCorrectRotationMode;  // no card show on this interface
+        std::function<void()> gameStarted;  // after the stop of every routine of the holder
     };
     InterfaceHooks interfaceHooks;
     bool IsOfferPutAway() const { return !interfaceHooks.isOfferPutAway || interfaceHooks.isOfferPutAway(); }

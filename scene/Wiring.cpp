@@ -45,6 +45,9 @@ void WireFlow(Game* game) {
     hooks.blockScreenForWin = [] { UI::BlockScreenForWin(); };
     hooks.showWinPopUp = [] { UI::ShowWinPopUp(); };
     hooks.showLossPopUp = [] { UI::ShowLossPopUp(); };
+    hooks.gameStarted = [] {
+        if (Settings* settings = Settings::Instance()) settings->KeepAutoRotation();
+    };
     hooks.isCorrectRotationMode = [] {
         UI* ui = UI::Instance();
         return ui && ui->IsCorrectRotationMode();

@@ -37,6 +37,12 @@ void ClosedStack::Clicked() {
     // The empty stock's place is pressed as a card is, and refused when a card would be.
     TableHost* host = TableHost::Current();
     if (!host || !host->TakesPresses()) return;
+    // The stock's own place is pressed while its cards are not on it yet (still flying
+    // there): the press draws, as a press on its top card would, and turns nothing over.
+    if (Card* top = GetLastCard()) {
+        top->CardClicked();
+        return;
+    }
     if (!rules::CanTurnOverStock(host->IsVegas(), host->IsDrawThree(), cardsReturnedCounter)) {
         ShowPicture(blockedStack);
         MusicManager::Play(MusicManager::Sfx::VegasCross);

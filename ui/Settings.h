@@ -36,6 +36,9 @@ public:
     void SwitchOrientation();
     void SetOrientation(ScreenOrientation screenOrientationNew, bool fromChecker = false);
     engine::Routine OrientationChecker();
+    // A new game stops every routine of the holder, the checker too: while the option says
+    // automatic, it starts again.
+    void KeepAutoRotation();
     void ResizeCards();
     // How the device is held (on a desktop: the window's shape).
     static ScreenOrientation DeviceOrientation();

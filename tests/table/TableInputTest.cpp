@@ -86,6 +86,25 @@ TEST_F(TableInputTest, ADraggedCardStaysUnderTheFingerFromTheStartOfTheDrag) {
     }
 }
 
+TEST_F(TableInputTest, OnAResizedScreenADraggedCardStillStaysUnderTheFinger) {
+    // The window made smaller (or a device turned): fewer pixels per table unit.
+    engine::Canvas::Main()->SetScreenSize(540, 960);
+    Frames(1);
+    ClearTable();
+    Card* card = Put("5C", Column(1));
+    Ready();
+    const Vec2 press = ScreenPoint(card), start = At(card);
+    const float scale = engine::Canvas::Main()->ScaleFactor();
+    ASSERT_FLOAT_EQ(scale, 0.5f);
+    Press(press);
+    MovePointer(press + Vec2{60, 0});
+    MovePointer(press + Vec2{150, -100});
+    EXPECT_NEAR(At(card).x, start.x + 150 / scale, 0.01f);
+    EXPECT_NEAR(At(card).y, start.y + 100 / scale, 0.01f);
+    Release();
+    Settle();
+}
+
 TEST_F(TableInputTest, TappedAceGoesToTheFirstFoundationThatTakesIt) {
     const struct {
         std::vector<std::pair<const char*, int>> foundations;

@@ -2,6 +2,7 @@
 
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
+#include "flow/GameResume.h"
 #include "storage/GameData.h"
 #include "table/Card.h"
 #include "table/Constants.h"
@@ -23,4 +24,5 @@ void StartFreshRun() {
     UI::menuCurrent = UI::Menu::Main;
     Settings::SetCurrentOrientation(ScreenOrientation::Portrait);
     Constants::Reset();
+    GameResume::ForgetSaves();
 }

@@ -3,6 +3,9 @@
 // BuildGameScene calls them once the objects they connect exist.
 #pragma once
 
+namespace engine {
+class Application;
+}
 class Game;
 class TablePictures;
 class UI;
@@ -16,5 +19,8 @@ void WireTable(TablePictures* pictures);
 void WireFlow(Game* game);
 // What a resume restores on the live game and the options.
 void WireStorage();
+// What the platform tells the game: an error that reached the frame loop, or the application
+// sent to the background, saves the game in progress (the game then goes on).
+void WireApplication(engine::Application& app);
 
 }  // namespace wiring

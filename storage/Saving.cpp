@@ -36,6 +36,7 @@ constexpr int PILES = COLUMNS + FOUNDATIONS + 2;
 constexpr int WASTE = COLUMNS + FOUNDATIONS;
 constexpr int STOCK = WASTE + 1;
 constexpr int SUIT_SIZE = 13;
+constexpr int SUITS = 4;
 // The deal leaves 24 cards to the stock; no move ever brings a card back to stock or waste
 // from elsewhere (undo only returns cards that came from the waste).
 constexpr int STOCK_AND_WASTE_MAX = DECK - 28;
@@ -136,10 +137,17 @@ bool BoolMember(const engine::Json& record, const std::string& name, const char*
 
 CardData ParseCard(const engine::Json& record, const std::string& name) {
     CardData card;
-    card.suit = CardData::Suit(IntMember(record, name, "suit"));
-    card.number = CardData::Number(IntMember(record, name, "number"));
+    // A number becomes a suit or a rank only once it is one: an enum holding anything else
+    // is no value at all, and the check after this could not even look at it.
+    const int suit = IntMember(record, name, "suit"), number = IntMember(record, name, "number");
+    if (suit < 0 || suit >= SUITS || number < 0 || number >= SUIT_SIZE) Fail(name + " holds no card of the deck");
+    card.suit = CardData::Suit(suit);
+    card.number = CardData::Number(number);
+    // The places are indexes: a pile holds at most the deck.
     card.idInStack = IntMember(record, name, "idInStack");
     card.idInDeck = IntMember(record, name, "idInDeck");
+    if (card.idInStack < 0 || card.idInStack >= DECK) Fail(name + ": \"idInStack\" is out of range");
+    if (card.idInDeck < 0 || card.idInDeck >= DECK) Fail(name + ": \"idInDeck\" is out of range");
     card.isOpened = BoolMember(record, name, "isOpened");
     // "card" named the object in the run that wrote it and means nothing now.
     return card;
@@ -164,19 +172,28 @@ std::string CardName(const CardData& card) {
 }
 
 // A column's face-down cards come from the deal only: at most its index of them, all below
-// its face-up cards.
+// its face-up cards. A move that uncovers a card turns it face up, so a column never shows
+// a face-down top. Its face-up cards are a run that only play builds: each one rank below
+// the card under it, in the other colour.
 void CheckColumn(const Saving::SavedGame& game, int column) {
     const std::vector<int>& ids = game.tableau[std::size_t(column)].cardsIds;
+    const std::string name = Saving::TableauFile(column);
     int faceDown = 0;
     for (std::size_t pos = 0; pos < ids.size(); ++pos) {
         if (game.cards[std::size_t(ids[pos])].isOpened) continue;
-        if (pos != std::size_t(faceDown))
-            Fail(Saving::TableauFile(column) + " has a face-down card above a face-up one");
+        if (pos != std::size_t(faceDown)) Fail(name + " has a face-down card above a face-up one");
         ++faceDown;
     }
-    if (faceDown > column)
-        Fail(Saving::TableauFile(column) + " has more face-down cards than the deal gives it");
-    if (int(ids.size()) - faceDown > SUIT_SIZE) Fail(Saving::TableauFile(column) + " holds too many cards");
+    if (faceDown > column) Fail(name + " has more face-down cards than the deal gives it");
+    if (int(ids.size()) - faceDown > SUIT_SIZE) Fail(name + " holds too many cards");
+    if (!ids.empty() && faceDown == int(ids.size())) Fail(name + " shows a face-down card on top");
+    for (std::size_t pos = std::size_t(faceDown) + 1; pos < ids.size(); ++pos) {
+        const CardData& below = game.cards[std::size_t(ids[pos - 1])];
+        const CardData& above = game.cards[std::size_t(ids[pos])];
+        if (CardData::ColorOf(below.suit) == CardData::ColorOf(above.suit) ||
+            int(above.number) + 1 != int(below.number))
+            Fail(name + " has " + CardName(above) + " on " + CardName(below) + ", which no move puts there");
+    }
 }
 
 void CheckFoundation(const Saving::SavedGame& game, int i) {

@@ -4,6 +4,7 @@
 // carried out throws DriverError, reported as "line N: <what is wrong>".
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <istream>
 #include <map>
@@ -75,7 +76,14 @@ void RegisterInputCommands(Driver& driver);
 void RegisterFlowCommands(Driver& driver);
 void RegisterUiCommands(Driver& driver);  // after the table's: it extends their "option"
 
-// Parsing helpers shared by the command files.
-int ParseInt(const std::string& text, const std::string& what);
-float ParseFloat(const std::string& text, const std::string& what);
+// Parsing helpers shared by the command files. A number outside [min, max] is refused with
+// a DriverError naming `what`, before anything converts it: a float too large for an int
+// would otherwise become any int at all.
+int ParseInt(const std::string& text, const std::string& what, long long min = INT_MIN, long long max = INT_MAX);
+float ParseFloat(const std::string& text, const std::string& what, double min, double max);
 bool ParseOnOff(const std::string& text);
+
+// The longest a script may let the clock run in one command: an hour of the game (a
+// script that means more than that has a typing error, and would hang the run).
+constexpr double MAX_WAIT_SECONDS = 3600;
+constexpr long long MAX_FRAMES = 3600 * 60;

@@ -28,15 +28,11 @@ engine::Button* FindButton(engine::SceneObject* root, const std::string& name) {
 void RegisterBasicCommands(Driver& driver) {
     driver.Register("wait", "wait SECONDS", [](Driver& d, const Driver::Args& a) {
         Expect(a, 1, 1, "wait SECONDS");
-        float seconds = ParseFloat(a[0], "SECONDS");
-        if (seconds < 0) throw DriverError("SECONDS must not be negative");
-        d.WaitSeconds(seconds);
+        d.WaitSeconds(ParseFloat(a[0], "SECONDS", 0, MAX_WAIT_SECONDS));
     });
     driver.Register("frames", "frames N", [](Driver& d, const Driver::Args& a) {
         Expect(a, 1, 1, "frames N");
-        int n = ParseInt(a[0], "N");
-        if (n < 0) throw DriverError("N must not be negative");
-        d.Frames(n);
+        d.Frames(ParseInt(a[0], "N", 0, MAX_FRAMES));
     });
     driver.Register("key", "key back", [](Driver& d, const Driver::Args& a) {
         Expect(a, 1, 1, "key back");
@@ -56,7 +52,7 @@ void RegisterBasicCommands(Driver& driver) {
     // keys), then the script goes on: how end-to-end tests let a person's hand in.
     driver.Register("live", "live SECONDS", [](Driver& d, const Driver::Args& a) {
         Expect(a, 1, 1, "live SECONDS");
-        float seconds = ParseFloat(a[0], "SECONDS");
+        float seconds = ParseFloat(a[0], "SECONDS", 0, MAX_WAIT_SECONDS);
         if (d.App().Headless()) throw DriverError("live needs a window (run without --headless)");
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
         engine::Application& app = d.App();

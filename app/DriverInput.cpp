@@ -98,6 +98,9 @@ void DragTo(Driver& d, Card* card, Vec2 targetWorld, bool release) {
     }
 }
 
+// More fingers than a hand has on a screen is a typing error.
+constexpr int MAX_FINGERS = 10;
+
 void Expect(const Driver::Args& a, std::size_t n, const char* usage) {
     if (a.size() != n) throw DriverError(std::string("usage: ") + usage);
 }
@@ -135,7 +138,7 @@ void RegisterInputCommands(Driver& driver) {
     });
     driver.Register("fingers", "fingers N", [](Driver& d, const Driver::Args& a) {
         Expect(a, 1, "fingers N");
-        d.GetScene().GetInput().PushTouchCount(ParseInt(a[0], "N"));
+        d.GetScene().GetInput().PushTouchCount(ParseInt(a[0], "N", 0, MAX_FINGERS));
         d.Frames(1);
     });
     driver.Register("release", "release", [](Driver& d, const Driver::Args& a) {

@@ -55,7 +55,28 @@ INSTANTIATE_TEST_SUITE_P(
                                  "line 1: expected on or off, not \"maybe\"\n"},
                       ScriptCase{"BadDealKind", "deal fair 1\n", 1,
                                  "line 1: unknown deal kind \"fair\" (random, easy or hard)\n"},
-                      ScriptCase{"NegativeWait", "wait -1\n", 1, "line 1: SECONDS must not be negative\n"}),
+                      ScriptCase{"NegativeWait", "wait -1\n", 1, "line 1: SECONDS must not be negative\n"},
+                      // Numbers past what a script can mean are refused, not wrapped round
+                      // into no frame at all or into hours of frames.
+                      ScriptCase{"WaitPastAnInt", "wait 1e30\n", 1,
+                                 "line 1: SECONDS must be at most 3600, not \"1e30\"\n"},
+                      ScriptCase{"WaitOfMonths", "wait 3e7\n", 1,
+                                 "line 1: SECONDS must be at most 3600, not \"3e7\"\n"},
+                      ScriptCase{"FramesOfYears", "frames 2147483647\n", 1,
+                                 "line 1: N must be at most 216000, not \"2147483647\"\n"},
+                      ScriptCase{"FramesPastAnInt", "frames 99999999999999999999\n", 1,
+                                 "line 1: N must be at most 216000, not \"99999999999999999999\"\n"},
+                      ScriptCase{"NegativeFrames", "frames -2147483649\n", 1, "line 1: N must not be negative\n"},
+                      ScriptCase{"LiveOfMonths", "live 1e30\n", 1,
+                                 "line 1: SECONDS must be at most 3600, not \"1e30\"\n"},
+                      ScriptCase{"TooManyFingers", "fingers 2147483647\n", 1,
+                                 "line 1: N must be at most 10, not \"2147483647\"\n"},
+                      ScriptCase{"NegativeFingers", "fingers -1\n", 1, "line 1: N must not be negative\n"},
+                      ScriptCase{"ComplexityPastTheSlider", "deal easy 1 101\n", 1,
+                                 "line 1: COMPLEXITY must be at most 100, not \"101\"\n"},
+                      ScriptCase{"SeedPastAnInt", "deal random 2147483648\n", 1,
+                                 "line 1: SEED must be at most 2147483647, not \"2147483648\"\n"},
+                      ScriptCase{"WaitOfAnHourIsAWait", "wait 0.5\nframes 3\n", 0, ""}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 using TableDriverRunTest = TableDriverFixture;

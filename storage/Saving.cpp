@@ -101,10 +101,19 @@ using engine::SplitLines;
 
 [[noreturn]] void Fail(const std::string& text) { throw std::runtime_error(text); }
 
-std::string ReadText(const std::string& folder, const std::string& name) {
-    std::optional<std::string> text = engine::ReadFile(folder + name);
-    if (!text) Fail(name + " cannot be read");
-    return *text;
+// The largest file of the set, a pile of 24 ids or a card's record, is some 200 bytes: a
+// file far larger is not one the game wrote, and is refused before it is read whole (a seal
+// of 50 MB of line breaks was seen).
+constexpr std::size_t MAX_FILE_BYTES = 16 * 1024;
+
+// `missing` is what a file that cannot be read means.
+std::string ReadText(const std::string& folder, const std::string& name, const std::string& missing = {}) {
+    engine::BoundedRead read = engine::ReadFileAtMost(folder + name, MAX_FILE_BYTES);
+    if (read.status == engine::ReadStatus::TooLarge)
+        Fail(name + " is larger than the game ever writes (more than " + std::to_string(MAX_FILE_BYTES) +
+             " bytes)");
+    if (read.status != engine::ReadStatus::Ok) Fail(missing.empty() ? name + " cannot be read" : missing);
+    return std::move(read.bytes);
 }
 
 engine::Json ReadRecord(const std::string& folder, const std::string& name) {
@@ -317,9 +326,8 @@ std::vector<std::pair<std::string, std::string>> Saving::Serialize(const SavedGa
 
 Saving::SavedGame Saving::Read(const std::string& folder) {
     SavedGame game;
-    std::optional<std::string> last = engine::ReadFile(folder + LAST_GAME_DATA);
-    if (!last) Fail("There is no saved game: " + std::string(LAST_GAME_DATA) + " cannot be read");
-    std::vector<std::string> lines = SplitLines(*last);
+    std::vector<std::string> lines = SplitLines(ReadText(
+        folder, LAST_GAME_DATA, "There is no saved game: " + std::string(LAST_GAME_DATA) + " cannot be read"));
     if (lines.size() < 4) Fail(std::string(LAST_GAME_DATA) + " has fewer than four lines");
     game.gameTime = GameData::ParseStoredFloat(lines[GameTime], "The game time");
     game.steps = GameData::ParseStoredInt(lines[Steps], "The move count");

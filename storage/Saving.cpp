@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/FileSet.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -24,6 +25,7 @@ using engine::Log;
 const char* const Saving::LAST_GAME_DATA = "/LastGameData";
 const char* const Saving::WASTE_FILE = "/OpenedStack.json";
 const char* const Saving::STOCK_FILE = "/ClosedStack.json";
+const char* const Saving::STAGE = "/SavedGame";
 
 namespace {
 
@@ -222,26 +224,6 @@ void CheckFaces(const Saving::SavedGame& game, const Saving::CardsArray& pile, b
             Fail(std::string(name) + " holds a card face " + (faceUp ? "down" : "up"));
 }
 
-// Whether a folder entry is the temporary file of one of the saved game's files.
-bool IsTemporaryOfTheSet(const std::string& entry) {
-    std::size_t tmp = entry.find(".tmp");
-    if (tmp == std::string::npos) return false;
-    static const std::vector<std::string> names = Saving::FileNames();
-    return std::find(names.begin(), names.end(), "/" + entry.substr(0, tmp)) != names.end();
-}
-
-// A save killed while it wrote a file leaves that file's temporary behind; it is never
-// read, and is cleared here so that crashes do not pile them up.
-void RemoveStaleTemporaries(const std::string& folder) {
-    for (const std::string& entry : engine::ListDir(folder))
-        if (IsTemporaryOfTheSet(entry)) engine::Remove(folder + "/" + entry);
-}
-
-void RemoveSeal(const std::string& folder) {
-    if (!engine::Remove(folder + Saving::LAST_GAME_DATA))
-        Fail("Cannot delete " + folder + Saving::LAST_GAME_DATA);
-}
-
 }  // namespace
 
 std::string Saving::CardFile(int i) { return "/Card" + std::to_string(i) + ".json"; }
@@ -392,31 +374,55 @@ void Saving::Check(const SavedGame& game) {
         Fail("The stock and the waste hold more cards than the deal leaves them");
 }
 
+namespace {
+
+engine::FileSet TheSet(const std::string& folder) {
+    return engine::FileSet(folder, Saving::FileNames(), Saving::STAGE);
+}
+
+bool IsWhole(const std::string& folder) {
+    try {
+        Saving::Read(folder);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void Saving::SaveGame(const SavedGame& table) {
     const std::string folder = Folder();
     try {
         Check(table);
     } catch (const std::exception& e) {
         // An older saved game must not come back in place of the one that could not be
-        // written: the seal goes, and with it the old set.
-        RemoveSeal(folder);
+        // written: the old set goes.
+        TheSet(folder).Delete();
         Fail(std::string("The table cannot be saved: ") + e.what());
     }
-    RemoveStaleTemporaries(folder);
-    RemoveSeal(folder);
-    for (const auto& [name, bytes] : Serialize(table)) engine::WriteFileAtomic(folder + name, bytes);
+    TheSet(folder).Write(Serialize(table), IsWhole);
 }
+
+Saving::SavedGame Saving::ReadNewest(const std::string& folder) {
+    std::vector<std::string> candidates = TheSet(folder).Candidates();
+    for (std::size_t i = 0; i + 1 < candidates.size(); ++i) {
+        try {
+            return Read(candidates[i]);
+        } catch (const std::exception& e) {
+            // A committed set that is not whole was being removed: the one in place is.
+            Log::Info(std::string("The newer saved game is not whole (") + e.what() + "): the one in place is read");
+        }
+    }
+    return Read(candidates.back());
+}
+
+void Saving::TidyAtStart(const std::string& folder) { TheSet(folder).Tidy(IsWhole); }
 
 const Saving::CardsArray& Saving::PileAt(const SavedGame& game, int k) { return PileOf(game, k); }
 
 void Saving::DeleteOldGame() {
     Log::Info("Deleting start");
-    const std::string folder = Folder();
-    // The seal first: once it is gone the rest can never be resumed, whatever stays.
-    RemoveSeal(folder);
-    for (const std::string& name : FileNames())
-        if (!engine::Remove(folder + name)) Log::Warning("Cannot delete " + folder + name);
-    RemoveStaleTemporaries(folder);
+    TheSet(Folder()).Delete();
     Log::Info("Deleting End");
 }
-

@@ -50,7 +50,12 @@ int Driver::Run(std::istream& script) {
 }
 
 void Driver::Frames(int count) {
-    for (int i = 0; i < count && !app_.QuitRequested(); ++i) app_.StepFrame(FRAME_TIME);
+    if (budget_ > 0 && framesRun_ + count > budget_)
+        throw DriverError("the run is past its budget of frames");
+    for (int i = 0; i < count && !app_.QuitRequested(); ++i) {
+        app_.StepFrame(FRAME_TIME);
+        ++framesRun_;
+    }
 }
 
 void Driver::WaitSeconds(float seconds) {

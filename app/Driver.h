@@ -47,6 +47,10 @@ public:
     engine::Scene& GetScene() { return app_.GetScene(); }
     // Frames of the virtual clock, drawn when a window exists.
     void Frames(int count);
+    // At most this many more frames for the whole run (0: no bound); a command that would
+    // go past fails with a DriverError. For runs that must stay short whatever the script
+    // says, as a fuzzer's.
+    void SetFrameBudget(long long frames) { budget_ = frames > 0 ? framesRun_ + frames : 0; }
     void WaitSeconds(float seconds);
     engine::Json Dump() const;
     bool QuitRequested() const { return quit_; }
@@ -67,6 +71,8 @@ private:
     std::map<std::string, Command> commands_;
     std::vector<DumpPart> dumpParts_;
     bool quit_ = false;
+    long long framesRun_ = 0;
+    long long budget_ = 0;
 };
 
 // Each subject's commands (defined beside their subject's dump members).

@@ -103,23 +103,18 @@ using engine::SplitLines;
 
 [[noreturn]] void Fail(const std::string& text) { throw std::runtime_error(text); }
 
-// The largest file of the set, a pile of 24 ids or a card's record, is some 200 bytes: a
-// file far larger is not one the game wrote, and is refused before it is read whole (a seal
-// of 50 MB of line breaks was seen).
-constexpr std::size_t MAX_FILE_BYTES = 16 * 1024;
-
 // `missing` is what a file that cannot be read means.
-std::string ReadText(const std::string& folder, const std::string& name, const std::string& missing = {}) {
-    engine::BoundedRead read = engine::ReadFileAtMost(folder + name, MAX_FILE_BYTES);
+std::string ReadText(const Saving::FileSource& source, const std::string& name, const std::string& missing = {}) {
+    engine::BoundedRead read = source(name);
     if (read.status == engine::ReadStatus::TooLarge)
-        Fail(name + " is larger than the game ever writes (more than " + std::to_string(MAX_FILE_BYTES) +
+        Fail(name + " is larger than the game ever writes (more than " + std::to_string(Saving::MAX_FILE_BYTES) +
              " bytes)");
     if (read.status != engine::ReadStatus::Ok) Fail(missing.empty() ? name + " cannot be read" : missing);
     return std::move(read.bytes);
 }
 
-engine::Json ReadRecord(const std::string& folder, const std::string& name) {
-    std::optional<engine::Json> record = engine::ParseRecord(ReadText(folder, name));
+engine::Json ReadRecord(const Saving::FileSource& source, const std::string& name) {
+    std::optional<engine::Json> record = engine::ParseRecord(ReadText(source, name));
     if (!record || !record->is_object()) Fail(name + " is not a JSON record");
     return *record;
 }
@@ -307,6 +302,10 @@ std::vector<std::pair<std::string, std::string>> Saving::Serialize(const SavedGa
 }
 
 Saving::SavedGame Saving::Read(const std::string& folder) {
+    return Parse([&folder](const std::string& name) { return engine::ReadFileAtMost(folder + name, MAX_FILE_BYTES); });
+}
+
+Saving::SavedGame Saving::Parse(const FileSource& folder) {
     SavedGame game;
     std::vector<std::string> lines = SplitLines(ReadText(
         folder, LAST_GAME_DATA, "There is no saved game: " + std::string(LAST_GAME_DATA) + " cannot be read"));

@@ -19,9 +19,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/Files.h"
 #include "table/CardData.h"
 
 class CardsStack;
@@ -96,6 +98,13 @@ public:
     // Reads and parses every file of the folder, then Check; throws std::runtime_error
     // naming the file and the fault.
     static SavedGame Read(const std::string& folder);
+    // The same over files from anywhere (a folder, or memory): the bytes of a file by its
+    // name, at most MAX_FILE_BYTES of them. The largest file of the set, a pile of 24 ids
+    // or a card's record, is some 200 bytes: a file far larger is not one the game wrote,
+    // and is refused before it is read whole (a seal of 50 MB of line breaks was seen).
+    static constexpr std::size_t MAX_FILE_BYTES = 16 * 1024;
+    using FileSource = std::function<engine::BoundedRead(const std::string& name)>;
+    static SavedGame Parse(const FileSource& files);
     // Throws std::runtime_error when the game could not arise in play.
     static void Check(const SavedGame& game);
 };

@@ -30,11 +30,7 @@ float FanSide() {
 
 }  // namespace
 
-void Card::Awake() {
-    rectTransform = Object();
-    rect = Object();
-    cardData.card = engine::Ref<Card>(this);
-}
+Card::Card(engine::SceneObject* object) : rectTransform(object), rect(object) { cardData.card = engine::Ref<Card>(this); }
 
 bool Card::IsLastInStack() const {
     return _cardsStack && cardData.idInStack + 1 == int(_cardsStack->cards.size());

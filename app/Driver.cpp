@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/QuitSignals.h"
 
 Driver::Driver(engine::Application& app) : app_(app) {}
 
@@ -33,9 +35,25 @@ void Driver::Execute(const std::string& line) {
     it->second.handler(*this, args);
 }
 
+void Driver::Quit() {
+    if (!app_.QuitRequested()) GetScene().NotifyQuit();
+    app_.Quit();
+    RequestQuit();
+}
+
+bool Driver::QuitOnSignal() {
+    if (!quit_ && engine::QuitSignals::Received() != 0) {
+        engine::Log::Info("Quit signal " + std::to_string(engine::QuitSignals::Received()) + ": the game quits");
+        Quit();
+    }
+    return quit_;
+}
+
 int Driver::Run(std::istream& script) {
     int number = 0;
-    for (std::string line; std::getline(script, line);) {
+    // A signal that interrupts the wait for the next line (a script on a pipe) ends the
+    // reading; the quit follows below.
+    for (std::string line; !QuitOnSignal() && std::getline(script, line);) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         try {
@@ -46,13 +64,14 @@ int Driver::Run(std::istream& script) {
         }
         if (quit_) break;
     }
+    QuitOnSignal();
     return 0;
 }
 
 void Driver::Frames(int count) {
     if (budget_ > 0 && framesRun_ + count > budget_)
         throw DriverError("the run is past its budget of frames");
-    for (int i = 0; i < count && !app_.QuitRequested(); ++i) {
+    for (int i = 0; i < count && !app_.QuitRequested() && !QuitOnSignal(); ++i) {
         app_.StepFrame(FRAME_TIME);
         ++framesRun_;
     }

@@ -55,6 +55,12 @@ public:
     engine::Json Dump() const;
     bool QuitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
+    // The application quits as from its menu (the game in progress is saved) and the run
+    // ends after the current line. What `quit` does, and the end of a headless script.
+    void Quit();
+    // A quit when a quit signal (SIGTERM, SIGINT, SIGHUP) has come; true once quitting.
+    // Polled between lines and every frame, and by the window's own loop.
+    bool QuitOnSignal();
     std::string Usage() const;
 
     // Taps and presses through the input path: press at a screen point, a frame, release.

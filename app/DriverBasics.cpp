@@ -58,8 +58,8 @@ void RegisterBasicCommands(Driver& driver) {
         engine::Application& app = d.App();
         std::uint64_t drawnBefore = app.FramesDrawn(), framesBefore = d.GetScene().FrameCount();
         engine::Log::Info("live: the window takes input for " + a[0] + " s");
-        app.Run([&app, until] {
-            if (std::chrono::steady_clock::now() >= until) app.StopRun();
+        app.Run([&d, &app, until] {
+            if (!d.QuitOnSignal() && std::chrono::steady_clock::now() >= until) app.StopRun();
         });
         engine::Log::Info("live: " + std::to_string(d.GetScene().FrameCount() - framesBefore) + " frames, " +
                           std::to_string(app.FramesDrawn() - drawnBefore) + " drawn");
@@ -81,8 +81,6 @@ void RegisterBasicCommands(Driver& driver) {
     });
     driver.Register("quit", "quit", [](Driver& d, const Driver::Args& a) {
         Expect(a, 0, 0, "quit");
-        d.GetScene().NotifyQuit();
-        d.App().Quit();
-        d.RequestQuit();
+        d.Quit();
     });
 }

@@ -8,6 +8,7 @@
 #include "app/Driver.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/QuitSignals.h"
 #include "scene/GameScene.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     options.windowWidth = line->windowWidth;
     options.windowHeight = line->windowHeight;
     options.softwareRenderer = line->softwareRenderer;
+    // SIGTERM, SIGINT and SIGHUP quit as the menu does, in every mode: saved, status 0.
+    engine::QuitSignals::Install();
     engine::Application app(options);
     if (!app.Init()) return 1;
     // Headless runs open no sound device; a window without one plays silently.
@@ -59,12 +62,18 @@ int main(int argc, char** argv) {
     int result = 0;
     if (script) {
         result = driver.Run(*script);
-        if (result != 0 || line->headless || driver.QuitRequested()) return result;
+        if (driver.QuitRequested()) return result;
+        // The end of a headless script (or of a failing one) ends the run: a quit, which
+        // saves the game in progress as the menu's quit does.
+        if (result != 0 || line->headless) {
+            driver.Quit();
+            return result;
+        }
     } else if (line->headless) {
         std::cerr << "quenlow: --headless needs --script (there is nothing to show)\n";
         return 2;
     }
-    app.Run();
+    app.Run([&driver] { driver.QuitOnSignal(); });
     engine::Audio::Shutdown();
     return result;
 }

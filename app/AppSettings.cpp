@@ -48,7 +48,8 @@ AppSettings AppSettings::Load(const std::string& folder) {
     engine::BoundedRead read = engine::ReadFileAtMost(path, MAX_FILE_BYTES);
     if (read.status == engine::ReadStatus::TooLarge) {
         engine::Log::Warning("Settings " + path + " is larger than any settings file (more than " +
-                             std::to_string(MAX_FILE_BYTES) + " bytes): it is damaged; the defaults are used");
+                             std::to_string(MAX_FILE_BYTES) +
+                             " bytes): it is damaged; the defaults are used");
         return {};
     }
     if (read.status != engine::ReadStatus::Ok) {

@@ -43,7 +43,8 @@ void Driver::Quit() {
 
 bool Driver::QuitOnSignal() {
     if (!quit_ && engine::QuitSignals::Received() != 0) {
-        engine::Log::Info("Quit signal " + std::to_string(engine::QuitSignals::Received()) + ": the game quits");
+        engine::Log::Info("Quit signal " + std::to_string(engine::QuitSignals::Received()) +
+                          ": the game quits");
         Quit();
     }
     return quit_;
@@ -109,8 +110,8 @@ std::string NumberText(double value) {
 
 [[noreturn]] void OutOfRange(const std::string& text, const std::string& what, bool below, double bound) {
     if (below && bound == 0) throw DriverError(what + " must not be negative");
-    throw DriverError(what + (below ? " must be at least " : " must be at most ") + NumberText(bound) + ", not \"" +
-                      text + "\"");
+    throw DriverError(what + (below ? " must be at least " : " must be at most ") + NumberText(bound) +
+                      ", not \"" + text + "\"");
 }
 
 }  // namespace

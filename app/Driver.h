@@ -91,7 +91,8 @@ void RegisterUiCommands(Driver& driver);  // after the table's: it extends their
 // Parsing helpers shared by the command files. A number outside [min, max] is refused with
 // a DriverError naming `what`, before anything converts it: a float too large for an int
 // would otherwise become any int at all.
-int ParseInt(const std::string& text, const std::string& what, long long min = INT_MIN, long long max = INT_MAX);
+int ParseInt(const std::string& text, const std::string& what, long long min = INT_MIN,
+             long long max = INT_MAX);
 float ParseFloat(const std::string& text, const std::string& what, double min, double max);
 bool ParseOnOff(const std::string& text);
 

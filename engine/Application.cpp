@@ -298,7 +298,8 @@ bool Application::Init() {
     std::string why;
     platform_->logOpened = Log::OpenRunFile(logFile, &why);
     if (!platform_->logOpened)
-        Log::Warning("Cannot open the log file " + logFile + " (" + why + "): the log goes to standard error only");
+        Log::Warning("Cannot open the log file " + logFile + " (" + why +
+                     "): the log goes to standard error only");
 
     scene_ = std::make_unique<Scene>();
     if (!options_.headless && !platform_->OpenWindow(options_)) return false;

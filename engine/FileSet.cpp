@@ -102,7 +102,8 @@ void WriteStaged(const std::string& dir, const FileSet::Files& files) {
         if (!fds.empty() && ::syncfs(fds.front()) != 0) Fail("Cannot flush", dir, errno);
 #else
         for (std::size_t i = 0; i < fds.size(); ++i)
-            if (::fdatasync(fds[i]) != 0 && errno != EINVAL) Fail("Cannot flush", dir + files[i].first, errno);
+            if (::fdatasync(fds[i]) != 0 && errno != EINVAL)
+                Fail("Cannot flush", dir + files[i].first, errno);
 #endif
     } catch (...) {
         closeAll();

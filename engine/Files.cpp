@@ -87,7 +87,8 @@ void WriteAllTo(int fd, std::string_view data, const std::string& temp) {
 
 std::optional<std::string> ReadFile(const std::string& path) {
     std::string bytes;
-    if (ReadInto(path, std::numeric_limits<std::size_t>::max() - 1, bytes) != ReadStatus::Ok) return std::nullopt;
+    if (ReadInto(path, std::numeric_limits<std::size_t>::max() - 1, bytes) != ReadStatus::Ok)
+        return std::nullopt;
     return bytes;
 }
 

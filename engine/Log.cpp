@@ -32,8 +32,8 @@ const char* Prefix(LogLevel level) {
 }
 
 std::string NotRegular(const struct stat& info) {
-    const char* kind = S_ISFIFO(info.st_mode)  ? "a FIFO"
-                       : S_ISDIR(info.st_mode) ? "a folder"
+    const char* kind = S_ISFIFO(info.st_mode)                           ? "a FIFO"
+                       : S_ISDIR(info.st_mode)                          ? "a folder"
                        : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
                        : S_ISSOCK(info.st_mode)                         ? "a socket"
                                                                         : "something else";

@@ -1,8 +1,8 @@
 #include "storage/Files.h"
 
 #include <array>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
@@ -42,10 +42,14 @@ ReadResult ReadLines(const std::string& path, std::vector<std::string>& lines) {
     if (path.empty()) return ReadResult::Failed;
     engine::BoundedRead read = engine::ReadFileAtMost(path, MAX_FILE_BYTES);
     switch (read.status) {
-        case engine::ReadStatus::Missing: return ReadResult::Missing;
-        case engine::ReadStatus::TooLarge: return ReadResult::TooLarge;
-        case engine::ReadStatus::Unreadable: return ReadResult::Failed;
-        case engine::ReadStatus::Ok: break;
+        case engine::ReadStatus::Missing:
+            return ReadResult::Missing;
+        case engine::ReadStatus::TooLarge:
+            return ReadResult::TooLarge;
+        case engine::ReadStatus::Unreadable:
+            return ReadResult::Failed;
+        case engine::ReadStatus::Ok:
+            break;
     }
     std::string& text = read.bytes;
     // We never write a byte-order mark, but an editor may have; it is not part of the coins.

@@ -207,8 +207,8 @@ void GameData::LoadGameData() {
         data->scoreBest = score;
     if (auto steps = StoredInt(Files::Param::StepsBest, 0)) data->stepsBest = steps;
     const std::string timeBest = Files::ReadParam(Files::Param::TimeBest);
-    if (auto time = StoredValue<float>(Files::Param::TimeBest, timeBest, 0.f, std::numeric_limits<float>::max(),
-                                       ParseStoredFloat))
+    if (auto time = StoredValue<float>(Files::Param::TimeBest, timeBest, 0.f,
+                                       std::numeric_limits<float>::max(), ParseStoredFloat))
         data->timeBest = time;
 
     Log::Info("LoadGameData End");

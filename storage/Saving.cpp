@@ -104,11 +104,12 @@ using engine::SplitLines;
 [[noreturn]] void Fail(const std::string& text) { throw std::runtime_error(text); }
 
 // `missing` is what a file that cannot be read means.
-std::string ReadText(const Saving::FileSource& source, const std::string& name, const std::string& missing = {}) {
+std::string ReadText(const Saving::FileSource& source, const std::string& name,
+                     const std::string& missing = {}) {
     engine::BoundedRead read = source(name);
     if (read.status == engine::ReadStatus::TooLarge)
-        Fail(name + " is larger than the game ever writes (more than " + std::to_string(Saving::MAX_FILE_BYTES) +
-             " bytes)");
+        Fail(name + " is larger than the game ever writes (more than " +
+             std::to_string(Saving::MAX_FILE_BYTES) + " bytes)");
     if (read.status != engine::ReadStatus::Ok) Fail(missing.empty() ? name + " cannot be read" : missing);
     return std::move(read.bytes);
 }
@@ -146,7 +147,8 @@ CardData ParseCard(const engine::Json& record, const std::string& name) {
     // A number becomes a suit or a rank only once it is one: an enum holding anything else
     // is no value at all, and the check after this could not even look at it.
     const int suit = IntMember(record, name, "suit"), number = IntMember(record, name, "number");
-    if (suit < 0 || suit >= SUITS || number < 0 || number >= SUIT_SIZE) Fail(name + " holds no card of the deck");
+    if (suit < 0 || suit >= SUITS || number < 0 || number >= SUIT_SIZE)
+        Fail(name + " holds no card of the deck");
     card.suit = CardData::Suit(suit);
     card.number = CardData::Number(number);
     // The places are indexes: a pile holds at most the deck.
@@ -302,13 +304,15 @@ std::vector<std::pair<std::string, std::string>> Saving::Serialize(const SavedGa
 }
 
 Saving::SavedGame Saving::Read(const std::string& folder) {
-    return Parse([&folder](const std::string& name) { return engine::ReadFileAtMost(folder + name, MAX_FILE_BYTES); });
+    return Parse(
+        [&folder](const std::string& name) { return engine::ReadFileAtMost(folder + name, MAX_FILE_BYTES); });
 }
 
 Saving::SavedGame Saving::Parse(const FileSource& folder) {
     SavedGame game;
-    std::vector<std::string> lines = SplitLines(ReadText(
-        folder, LAST_GAME_DATA, "There is no saved game: " + std::string(LAST_GAME_DATA) + " cannot be read"));
+    std::vector<std::string> lines =
+        SplitLines(ReadText(folder, LAST_GAME_DATA,
+                            "There is no saved game: " + std::string(LAST_GAME_DATA) + " cannot be read"));
     if (lines.size() < 4) Fail(std::string(LAST_GAME_DATA) + " has fewer than four lines");
     game.gameTime = GameData::ParseStoredFloat(lines[GameTime], "The game time");
     game.steps = GameData::ParseStoredInt(lines[Steps], "The move count");
@@ -410,7 +414,8 @@ Saving::SavedGame Saving::ReadNewest(const std::string& folder) {
             return Read(candidates[i]);
         } catch (const std::exception& e) {
             // A committed set that is not whole was being removed: the one in place is.
-            Log::Info(std::string("The newer saved game is not whole (") + e.what() + "): the one in place is read");
+            Log::Info(std::string("The newer saved game is not whole (") + e.what() +
+                      "): the one in place is read");
         }
     }
     return Read(candidates.back());

@@ -30,7 +30,9 @@ float FanSide() {
 
 }  // namespace
 
-Card::Card(engine::SceneObject* object) : rectTransform(object), rect(object) { cardData.card = engine::Ref<Card>(this); }
+Card::Card(engine::SceneObject* object) : rectTransform(object), rect(object) {
+    cardData.card = engine::Ref<Card>(this);
+}
 
 bool Card::IsLastInStack() const {
     return _cardsStack && cardData.idInStack + 1 == int(_cardsStack->cards.size());

@@ -56,7 +56,9 @@ protected:
         ASSERT_TRUE(app.Init());
         Log::Info(line);
     }
-    std::string Text(const std::string& name) const { return ReadFile(folder.string() + name).value_or("<none>"); }
+    std::string Text(const std::string& name) const {
+        return ReadFile(folder.string() + name).value_or("<none>");
+    }
     fs::path folder;
 };
 
@@ -106,7 +108,8 @@ TEST_F(LogFileTest, EachRunKeepsItsOwnLogAndThePreviousRunsOnly) {
     EXPECT_NE(Text("/log.previous.txt").find("second run"), std::string::npos);
     EXPECT_EQ(Text("/log.previous.txt").find("first run"), std::string::npos);
     std::size_t logs = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) logs += entry.path().filename().string().find("log") == 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        logs += entry.path().filename().string().find("log") == 0;
     EXPECT_EQ(logs, 2u);
 }
 

@@ -25,15 +25,16 @@ inline std::map<std::string, std::string> SplitFiles(const std::uint8_t* data, s
     while (at != std::string_view::npos) {
         std::size_t nameStart = at + (text[at] == '\n' ? 1 : 0) + MARK.size();
         std::size_t nameEnd = text.find('\n', nameStart);
-        std::string name(text.substr(nameStart, nameEnd == std::string_view::npos ? std::string_view::npos : nameEnd - nameStart));
+        std::string name(text.substr(
+            nameStart, nameEnd == std::string_view::npos ? std::string_view::npos : nameEnd - nameStart));
         if (nameEnd == std::string_view::npos) {
             files[name] = "";
             break;
         }
         std::size_t next = text.find("\n=== ", nameEnd);
         std::size_t contentStart = nameEnd + 1;
-        files[name] = std::string(text.substr(contentStart, next == std::string_view::npos ? std::string_view::npos
-                                                                                           : next - contentStart));
+        files[name] = std::string(text.substr(
+            contentStart, next == std::string_view::npos ? std::string_view::npos : next - contentStart));
         at = next;
     }
     return files;
@@ -49,9 +50,10 @@ inline std::string JoinFiles(const std::map<std::string, std::string>& files) {
 // A folder of the process's own in memory (or the temporary folder), made once.
 inline const std::filesystem::path& ScratchFolder(const char* what) {
     static const std::filesystem::path folder = [what] {
-        std::filesystem::path root = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
-                                                                                 : std::filesystem::temp_directory_path();
-        std::filesystem::path f = root / (std::string("quenlow-fuzz-") + what + "-" + std::to_string(getpid()));
+        std::filesystem::path root =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::filesystem::path f =
+            root / (std::string("quenlow-fuzz-") + what + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(f);
         std::filesystem::create_directories(f);
         std::atexit([] {

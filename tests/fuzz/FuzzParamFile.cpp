@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int k = 0; k < Files::PARAM_COUNT; ++k) {
         const std::string now = Files::ReadParam(Files::Param(k));
-        if (k == key ? now != "rewritten" : now != before[std::size_t(k)]) fuzz::Broken("a rewrite changed another key");
+        if (k == key ? now != "rewritten" : now != before[std::size_t(k)])
+            fuzz::Broken("a rewrite changed another key");
     }
     return 0;
 }

@@ -35,7 +35,8 @@ struct World {
 };
 
 bool Acceptable(const std::string& name) {
-    if (name.size() < 2 || name.size() > 64 || name[0] != '/' || name.find("..") != std::string::npos) return false;
+    if (name.size() < 2 || name.size() > 64 || name[0] != '/' || name.find("..") != std::string::npos)
+        return false;
     if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-/") !=
         std::string::npos)
         return false;

@@ -41,7 +41,8 @@ bool Skipped(const std::string& line) {
     std::istringstream in(line);
     std::string command, argument;
     in >> command >> argument;
-    return command == "quit" || command == "live" || command == "screenshot" || (command == "dump" && !argument.empty());
+    return command == "quit" || command == "live" || command == "screenshot" ||
+           (command == "dump" && !argument.empty());
 }
 
 }  // namespace

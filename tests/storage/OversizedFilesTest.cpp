@@ -98,7 +98,8 @@ TEST_F(OversizedFilesTest, SavedGameFilesFarLargerThanTheGameWritesAreDamaged) {
             Saving::Read(folder.string());
             ADD_FAILURE() << "read as a saved game";
         } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(name + " is larger than the game ever writes"), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find(name + " is larger than the game ever writes"),
+                      std::string::npos)
                 << e.what();
         }
     }

@@ -36,7 +36,8 @@ protected:
         TableView now = View();
         for (std::size_t k = 0; k < now.size(); ++k) {
             ASSERT_EQ(now[k].size(), before[k].size()) << "pile " << k;
-            for (std::size_t i = 0; i < now[k].size(); ++i) EXPECT_EQ(now[k][i].idInDeck, before[k][i].idInDeck);
+            for (std::size_t i = 0; i < now[k].size(); ++i)
+                EXPECT_EQ(now[k][i].idInDeck, before[k][i].idInDeck);
         }
         EXPECT_FALSE(LogHasPrefix("Can't load previous game"));
     }
@@ -75,10 +76,14 @@ TEST_F(ResumeWithoutWritesTest, AnOptionThatIsNoNumberTakesItsDefaultWithAWarnin
         std::function<void()> expectDefault;
     };
     const std::vector<Case> cases = {
-        {Files::WinningDeal, "12abc", [] { EXPECT_EQ(GameData::Instance()->WinningDeal(), GameData::DEFAULT_WINNING_DEAL); }},
-        {Files::WinningDeal, "250", [] { EXPECT_EQ(GameData::Instance()->WinningDeal(), GameData::DEFAULT_WINNING_DEAL); }},
-        {Files::Complexity, "12abc", [] { EXPECT_EQ(GameData::Instance()->Complexity(), GameData::DEFAULT_COMPLEXITY); }},
-        {Files::Complexity, "-4", [] { EXPECT_EQ(GameData::Instance()->Complexity(), GameData::DEFAULT_COMPLEXITY); }},
+        {Files::WinningDeal, "12abc",
+         [] { EXPECT_EQ(GameData::Instance()->WinningDeal(), GameData::DEFAULT_WINNING_DEAL); }},
+        {Files::WinningDeal, "250",
+         [] { EXPECT_EQ(GameData::Instance()->WinningDeal(), GameData::DEFAULT_WINNING_DEAL); }},
+        {Files::Complexity, "12abc",
+         [] { EXPECT_EQ(GameData::Instance()->Complexity(), GameData::DEFAULT_COMPLEXITY); }},
+        {Files::Complexity, "-4",
+         [] { EXPECT_EQ(GameData::Instance()->Complexity(), GameData::DEFAULT_COMPLEXITY); }},
         {Files::GameSeed, "12abc", [] {}},
         {Files::ScoreBest, "12abc", [] { EXPECT_FALSE(GameData::Instance()->scoreBest); }},
         {Files::StepsBest, "12abc", [] { EXPECT_FALSE(GameData::Instance()->stepsBest); }},

@@ -36,7 +36,9 @@ bool SameGame(const Saving::SavedGame& x, const Saving::SavedGame& y) {
 }
 
 // Beside the test binary: the child and the shim that CMake builds with it.
-fs::path BesideTests(const std::string& name) { return fs::read_symlink("/proc/self/exe").parent_path() / name; }
+fs::path BesideTests(const std::string& name) {
+    return fs::read_symlink("/proc/self/exe").parent_path() / name;
+}
 
 struct ChildEnd {
     bool killed = false;  // by the shim's SIGKILL
@@ -116,25 +118,29 @@ TEST_F(SaveKillTrialTest, KillsAtFileOperationsOfASaveLeaveTheOldGameOrTheNew) {
     ASSERT_FALSE(SameGame(gameA, gameB));
 
     fs::path root = fs::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                    : fs::temp_directory_path();
+                                                                                  : fs::temp_directory_path();
     if (const char* chosen = std::getenv("QUENLOW_CRASH_DIR")) root = chosen;
     const fs::path base = root / (folder.filename().string() + "-kills");
     fs::remove_all(base);
     fs::create_directories(base / "A");
     fs::create_directories(base / "B");
-    for (const auto& [name, bytes] : Saving::Serialize(gameA)) engine::WriteFileAtomic((base / "A").string() + name, bytes);
-    for (const auto& [name, bytes] : Saving::Serialize(gameB)) engine::WriteFileAtomic((base / "B").string() + name, bytes);
+    for (const auto& [name, bytes] : Saving::Serialize(gameA))
+        engine::WriteFileAtomic((base / "A").string() + name, bytes);
+    for (const auto& [name, bytes] : Saving::Serialize(gameB))
+        engine::WriteFileAtomic((base / "B").string() + name, bytes);
     const std::string note = (base / "note").string();
 
     // A save run to its end tells how many operations a save makes.
     CopyFolder(base / "A", base / "probe");
-    const ChildEnd whole = RunChild({"save", (base / "B").string(), (base / "probe").string()}, {"QUENLOW_KILL_AT=0"});
+    const ChildEnd whole =
+        RunChild({"save", (base / "B").string(), (base / "probe").string()}, {"QUENLOW_KILL_AT=0"});
     ASSERT_EQ(whole.status, 0);
     ASSERT_GT(whole.counted, 60);
     ASSERT_TRUE(SameGame(Saving::Read((base / "probe").string()), gameB));
 
     // A few hundred in ./test; tools/save_kill_trials.sh asks for more.
-    const int trials = std::getenv("QUENLOW_KILL_TRIALS") ? std::atoi(std::getenv("QUENLOW_KILL_TRIALS")) : 300;
+    const int trials =
+        std::getenv("QUENLOW_KILL_TRIALS") ? std::atoi(std::getenv("QUENLOW_KILL_TRIALS")) : 300;
     const char* const WHEN[] = {"before", "after", "torn"};
     std::mt19937 random(4242);
     std::map<std::string, int> killedAt;
@@ -147,20 +153,23 @@ TEST_F(SaveKillTrialTest, KillsAtFileOperationsOfASaveLeaveTheOldGameOrTheNew) {
         // With as many trials as operations or more: every operation once in turn, then at
         // random. With fewer: spread evenly over the whole save.
         const long at = trials < whole.counted ? 1 + long(trial) * whole.counted / trials
-                        : trial < whole.counted ? trial + 1
-                                                : std::uniform_int_distribution<long>(1, whole.counted)(random);
+                        : trial < whole.counted
+                            ? trial + 1
+                            : std::uniform_int_distribution<long>(1, whole.counted)(random);
         const char* when = WHEN[std::uniform_int_distribution<int>(0, 2)(random)];
         fs::remove(note);
-        const ChildEnd save = RunChild({"save", (base / "B").string(), dir.string()},
-                                       {"QUENLOW_KILL_AT=" + std::to_string(at), std::string("QUENLOW_KILL_WHEN=") + when,
-                                        "QUENLOW_KILL_NOTE=" + note});
+        const ChildEnd save =
+            RunChild({"save", (base / "B").string(), dir.string()},
+                     {"QUENLOW_KILL_AT=" + std::to_string(at), std::string("QUENLOW_KILL_WHEN=") + when,
+                      "QUENLOW_KILL_NOTE=" + note});
         ASSERT_TRUE(save.killed) << "trial " << trial << ": the save ended with " << save.status;
         ++killedAt[engine::ReadFile(note).value_or("?")];
 
         // One start in three is killed too, as it tidies what the save left.
         if (std::uniform_int_distribution<int>(0, 2)(random) == 0) {
             const long startAt = std::uniform_int_distribution<long>(1, 150)(random);
-            const ChildEnd start = RunChild({"start", dir.string()}, {"QUENLOW_KILL_AT=" + std::to_string(startAt)});
+            const ChildEnd start =
+                RunChild({"start", dir.string()}, {"QUENLOW_KILL_AT=" + std::to_string(startAt)});
             EXPECT_TRUE(start.killed || start.status == 0) << "trial " << trial;
             startsKilled += start.killed;
         }
@@ -190,8 +199,8 @@ TEST_F(SaveKillTrialTest, KillsAtFileOperationsOfASaveLeaveTheOldGameOrTheNew) {
     std::printf(
         "[ figures  ] %d kills in saves of %ld file operations (at:%s), %d starts killed too; next start: "
         "game A %d, game B %d, no game %d, mixed %d; %d folders tidied by the start\n",
-        trials, whole.counted, kinds.c_str(), startsKilled, outcomes[0], outcomes[1], outcomes[2], outcomes[3],
-        repaired);
+        trials, whole.counted, kinds.c_str(), startsKilled, outcomes[0], outcomes[1], outcomes[2],
+        outcomes[3], repaired);
     EXPECT_EQ(outcomes[2] + outcomes[3], 0);
 
     // The real start on a few of them: the table comes back whole.

@@ -127,7 +127,8 @@ TEST_F(SavedFormatTest, StoredNumbersOutOfRangeAreRefusedAsTheyAreRead) {
 void OntoColumn(Saving::SavedGame& game, int id, int column) {
     std::vector<int>& stock = game.stock.cardsIds;
     stock.erase(std::find(stock.begin(), stock.end(), id));
-    for (std::size_t pos = 0; pos < stock.size(); ++pos) game.cards[std::size_t(stock[pos])].idInStack = int(pos);
+    for (std::size_t pos = 0; pos < stock.size(); ++pos)
+        game.cards[std::size_t(stock[pos])].idInStack = int(pos);
     std::vector<int>& ids = game.tableau[std::size_t(column)].cardsIds;
     game.cards[std::size_t(id)].idInStack = int(ids.size());
     game.cards[std::size_t(id)].isOpened = true;
@@ -135,7 +136,8 @@ void OntoColumn(Saving::SavedGame& game, int id, int column) {
 }
 
 bool Follows(const CardData& lower, const CardData& upper) {
-    return CardData::ColorOf(lower.suit) != CardData::ColorOf(upper.suit) && int(upper.number) + 1 == int(lower.number);
+    return CardData::ColorOf(lower.suit) != CardData::ColorOf(upper.suit) &&
+           int(upper.number) + 1 == int(lower.number);
 }
 
 // A stock card that does (or does not) go on the top of the column in play.

@@ -15,8 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "storage/Files.h"
 #include "flow/GameResume.h"
+#include "storage/Files.h"
 #include "storage/Saving.h"
 #include "tests/storage/SaveFixture.h"
 
@@ -221,7 +221,8 @@ TEST_F(SavingCrashTest, KillsAtRandomPointsOfASaveNeverLeaveAMixedOrBrokenGame) 
     completed.push_back(dummy);
 
     // A few hundred in ./test; tools/save_kill_trials.sh asks for more.
-    const int TRIALS = std::getenv("QUENLOW_CRASH_TRIALS") ? std::atoi(std::getenv("QUENLOW_CRASH_TRIALS")) : 300;
+    const int TRIALS =
+        std::getenv("QUENLOW_CRASH_TRIALS") ? std::atoi(std::getenv("QUENLOW_CRASH_TRIALS")) : 300;
     std::mt19937 random(20240607);
     int counts[4] = {};
     int killed = 0, leftovers = 0;

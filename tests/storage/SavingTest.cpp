@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fx/CoroutinesManager.h"
 #include "flow/GameLogic.h"
-#include "storage/Files.h"
 #include "flow/GameResume.h"
+#include "fx/CoroutinesManager.h"
+#include "storage/Files.h"
 #include "storage/Saving.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"

@@ -63,13 +63,13 @@ static int Count(const char* op) {
 
 /* The next definition of the call (the C library's). Written through a void* as POSIX
  * advises: ISO C has no cast from an object pointer to a function pointer. */
-#define REAL(name, var)         \
-    __typeof__(&name) var = 0;  \
+#define REAL(name, var)        \
+    __typeof__(&name) var = 0; \
     *(void**)(&var) = dlsym(RTLD_NEXT, #name)
-#define AFTER(op, result)        \
-    do {                         \
-        if (hit) Die(op);        \
-        return result;           \
+#define AFTER(op, result) \
+    do {                  \
+        if (hit) Die(op); \
+        return result;    \
     } while (0)
 
 static mode_t ModeArg(int flags, va_list args) {

@@ -39,8 +39,8 @@ Saving::SavedGame Dealt(int seed) {
 
 void BM_SaveGame(benchmark::State& state) {
     const char* chosen = std::getenv("QUENLOW_BENCH_DIR");
-    const fs::path folder =
-        fs::path(chosen ? chosen : fs::temp_directory_path().string()) / ("quenlow-save-bench-" + std::to_string(getpid()));
+    const fs::path folder = fs::path(chosen ? chosen : fs::temp_directory_path().string()) /
+                            ("quenlow-save-bench-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     Files::savePath = folder.string() + "/vardune.txt";

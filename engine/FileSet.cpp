@@ -213,7 +213,11 @@ bool FileSet::Delete() {
 
 void FileSet::FinishCommitted(const IsWhole& isWhole) {
     const std::string committed = CommittedFolder();
-    if (!IsDir(committed)) return;
+    if (!IsDir(committed)) {
+        // Whatever else has the name is none of ours, and would stop every commit.
+        ::unlink(committed.c_str());
+        return;
+    }
     // A committed set that is not whole was being removed: the files in place are whole.
     if (isWhole(committed)) Publish(committed);
     if (!RemoveSetFolder(committed)) Fail("Cannot remove", committed, errno);
@@ -228,6 +232,7 @@ void FileSet::Publish(const std::string& from) {
     for (const std::string& name : names_) {
         const std::string source = from + name, target = folder_ + name;
         const std::string temp = target + ".tmp" + UniqueSuffix();
+        ::unlink(temp.c_str());  // left by an earlier run of the same process number
         if (::link(source.c_str(), temp.c_str()) != 0) {
             const int error = errno;
             if (error != EPERM && error != EXDEV && error != EOPNOTSUPP && error != EMLINK && error != ENOSYS)

@@ -59,49 +59,6 @@ void GameData::Start() {
     LoadStoredSettings();
 }
 
-void GameData::LoadStoredSettings() {
-    GameData* data = Instance();
-    if (!data) return;
-    const RestoreHooks& hooks = restoreHooks;
-    // One damaged line costs only its own value.
-    auto guarded = [](const char* what, auto&& restore) {
-        try {
-            restore();
-        } catch (const std::exception& e) {
-            Log::Warning(std::string(what) + " is not restored: " + e.what());
-        }
-    };
-    auto stored = [](Files::Param param) { return Files::ReadParam(param); };
-
-    guarded("Left-hand mode", [&] {
-        if (stored(Files::Param::IsLeftHandMode) == "1" && hooks.setHandModeAtStart) hooks.setHandModeAtStart(true);
-    });
-    if (const std::string drawThree = stored(Files::Param::IsDrawThree); !drawThree.empty())
-        if (hooks.showDrawThreeOption) hooks.showDrawThreeOption(drawThree == "1");
-    if (const std::string vegas = stored(Files::Param::IsVegasMode); !vegas.empty())
-        if (hooks.showVegasOption) hooks.showVegasOption(vegas == "1");
-    guarded("WinningDeal", [&] {
-        if (const std::string text = stored(Files::Param::WinningDeal); !text.empty())
-            data->SetWinningDeal(ParseStoredInt(text, "WinningDeal"));
-    });
-    guarded("Complexity", [&] {
-        if (const std::string text = stored(Files::Param::Complexity); !text.empty())
-            data->SetComplexity(ParseStoredInt(text, "Complexity"));
-    });
-    guarded("ScoreBest", [&] {
-        if (const std::string text = stored(Files::Param::ScoreBest); !text.empty())
-            data->scoreBest = ParseStoredInt(text, "ScoreBest");
-    });
-    guarded("StepsBest", [&] {
-        if (const std::string text = stored(Files::Param::StepsBest); !text.empty())
-            data->stepsBest = ParseStoredInt(text, "StepsBest");
-    });
-    guarded("TimeBest", [&] {
-        if (const std::string text = stored(Files::Param::TimeBest); !text.empty())
-            data->timeBest = ParseStoredFloat(text, "TimeBest");
-    });
-}
-
 void GameData::SetCoins(int value) {
     _coins = std::max(0, value);
     // Shown before it is stored: a failing write (which throws) still leaves the screen
@@ -225,6 +182,30 @@ void CallStoring(const Hook& hook, Value value) {
 }
 
 }  // namespace
+
+void GameData::LoadStoredSettings() {
+    GameData* data = Instance();
+    if (!data) return;
+    const RestoreHooks& hooks = restoreHooks;
+    // One damaged line costs only its own value, with the same checks as a resume.
+    try {
+        if (Files::ReadParam(Files::Param::IsLeftHandMode) == "1" && hooks.setHandModeAtStart)
+            hooks.setHandModeAtStart(true);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("Left-hand mode is not restored: ") + e.what());
+    }
+    if (const std::string drawThree = Files::ReadParam(Files::Param::IsDrawThree); !drawThree.empty())
+        if (hooks.showDrawThreeOption) hooks.showDrawThreeOption(drawThree == "1");
+    if (const std::string vegas = Files::ReadParam(Files::Param::IsVegasMode); !vegas.empty())
+        if (hooks.showVegasOption) hooks.showVegasOption(vegas == "1");
+    if (auto deal = StoredInt(Files::Param::WinningDeal, 0, 100)) data->SetWinningDeal(*deal);
+    if (auto complexity = StoredInt(Files::Param::Complexity, 0, 100)) data->SetComplexity(*complexity);
+    if (auto score = StoredInt(Files::Param::ScoreBest)) data->scoreBest = score;
+    if (auto steps = StoredInt(Files::Param::StepsBest, 0)) data->stepsBest = steps;
+    if (auto time = StoredValue<float>(Files::Param::TimeBest, Files::ReadParam(Files::Param::TimeBest), 0.f,
+                                       std::numeric_limits<float>::max(), ParseStoredFloat))
+        data->timeBest = time;
+}
 
 void GameData::LoadGameData() {
     Log::Info("LoadGameData Start");

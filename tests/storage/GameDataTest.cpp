@@ -239,7 +239,7 @@ TEST_F(GameDataTest, WhatThePlayerChoseAndWonComesBackAtEveryStart) {
     EXPECT_EQ(data->WinningDeal(), 0);
     EXPECT_FALSE(data->scoreBest || data->stepsBest);
     EXPECT_EQ(data->timeBest, 12.5f);
-    EXPECT_EQ(LogCount("ScoreBest is not restored: ScoreBest is not a whole number: \"high\""), 1);
+    EXPECT_EQ(LogCount("ScoreBest is not a whole number: \"high\": the default is used"), 1);
 }
 
 TEST_F(GameDataTest, AFailedMirroringIsLoggedAndTheRestoreGoesOn) {

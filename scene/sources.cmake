@@ -5,4 +5,5 @@ list(APPEND QUENLOW_SOURCES
   scene/TableMarks.cpp
   scene/TablePictures.cpp
   scene/Wiring.cpp
+  scene/WireOnline.cpp
 )

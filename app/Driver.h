@@ -75,6 +75,7 @@ void RegisterInputCommands(Driver& driver);
 void RegisterFlowCommands(Driver& driver);
 void RegisterUiCommands(Driver& driver);  // after the table's: it extends their "option"
 void RegisterOnlineCommands(Driver& driver);
+void RegisterShopCommands(Driver& driver);  // called by RegisterUiCommands
 
 // Parsing helpers shared by the command files.
 int ParseInt(const std::string& text, const std::string& what);

@@ -2,6 +2,9 @@
 
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
+#include "online/PurchaseStore.h"
+#include "online/Resources_Game.h"
+#include "shop/ShopElement.h"
 #include "storage/GameData.h"
 #include "table/Card.h"
 #include "table/Constants.h"
@@ -23,4 +26,10 @@ void StartFreshRun() {
     UI::menuCurrent = UI::Menu::Main;
     Settings::SetCurrentOrientation(ScreenOrientation::Portrait);
     Constants::Reset();
+    Resources_Game::Reset();
+    Resources_Game::applyBack = {};
+    Resources_Game::applyBackground = {};
+    PurchaseStore::Reset();
+    Game::looksHooks = {};
+    ShopElement::shopElementShadowCurrent.Reset();
 }

@@ -16,5 +16,9 @@ void WireTable(TablePictures* pictures);
 void WireFlow(Game* game);
 // What a resume restores on the live game and the options.
 void WireStorage();
+// The shop's questions to the interface, and where the bought looks go: the catalogue's
+// "apply a back" and "apply a background", and the decoded pictures to the table's own
+// sprites (WireShop.cpp).
+void WireShop(TablePictures* pictures);
 
 }  // namespace wiring

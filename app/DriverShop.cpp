@@ -11,9 +11,12 @@
 #include "online/Resources_Game.h"
 #include "shop/Shop.h"
 #include "shop/ShopElement.h"
+#include "ui/SplashScreen.h"
 #include "ui/UI.h"
 
 namespace {
+
+constexpr int SPLASH_GRACE_FRAMES = 30;
 
 Shop& TheShop() {
     Shop* shop = Shop::Instance();
@@ -70,6 +73,15 @@ void RegisterShopCommands(Driver& driver) {
     driver.Register("shop", "shop backgrounds|backs", [](Driver& d, const Driver::Args& a) {
         if (a.size() != 1 || (a[0] != "backgrounds" && a[0] != "backs"))
             throw DriverError("usage: shop backgrounds|backs");
+        // A player's taps land on the splash while it covers the table; its last frames after
+        // a script's "wait 4" are waited out.
+        auto splashUp = [] {
+            SplashScreen* splash = SplashScreen::Instance();
+            return splash && splash->Object()->ActiveInHierarchy();
+        };
+        for (int frame = 0; splashUp() && frame < SPLASH_GRACE_FRAMES; ++frame) d.Frames(1);
+        if (splashUp()) throw DriverError("the splash screen covers the table (a script starts with wait 4)");
+        // As the main menu's Shop tile opens it.
         UI::ShowMenu(UI::Menu::ShopMenu);
         d.Frames(1);
         const std::string name = a[0] == "backs" ? "ShopBacksButton" : "ShopBackgroundsButton";

@@ -94,6 +94,8 @@ void FirebaseStorageScript::Start() {
 
 std::vector<std::string> FirebaseStorageScript::Downloading() { return downloading; }
 
+int FirebaseStorageScript::OnTheWire() { return inFlight; }
+
 bool FirebaseStorageScript::IsWhole(const Resources_Game::Resource& resource, const std::string& path,
                                     std::string* why) {
     if (resource.type == Resources_Game::Type::Data) {

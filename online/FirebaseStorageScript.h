@@ -47,6 +47,8 @@ public:
 
     // The relative paths of the downloads under way, in the order they started.
     static std::vector<std::string> Downloading();
+    // Those of them on the web workers now (at most MAX_PARALLEL).
+    static int OnTheWire();
     // Whether the bytes of a finished download may replace the resource's file; *why says
     // what is wrong with them.
     static bool IsWhole(const Resources_Game::Resource& resource, const std::string& path, std::string* why);

@@ -7,6 +7,7 @@
 #include "online/FirebaseDatabaseScript.h"
 #include "online/FirebaseStorageScript.h"
 #include "online/Network.h"
+#include "online/OnlineActivity.h"
 #include "online/PurchaseStore.h"
 #include "storage/GameData.h"
 #include "table/Constants.h"
@@ -47,6 +48,8 @@ void BuildCatalogue(Network& network, Type type) {
 }  // namespace
 
 engine::Routine Network::DownloadMiniatures() {
+    // Busy until those who wait for the catalogue have seen it built (a frame after).
+    OnlineActivity::Scope busy;
     for (Type type : {Type::Data, Type::Background, Type::BackgroundMiniature, Type::Back})
         FirebaseStorageScript::RemoveLeftovers(Constants::RESOURCES_PATH + "/" + Resources_Game::FolderOf(type));
     Resources_Game::backgroundsData = Resources_Game::Create(Type::Data, "Backgrounds", "Data/", 0);
@@ -57,6 +60,7 @@ engine::Routine Network::DownloadMiniatures() {
     if (!self) co_return;
     BuildCatalogue(*self, Type::Background);
     BuildCatalogue(*self, Type::Back);
+    co_await engine::NextFrame{};
 }
 
 void Network::DownloadData() {

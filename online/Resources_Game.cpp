@@ -19,7 +19,7 @@ namespace {
 // file system could read as a root, a drive or a device. Whatever reaches a path passes
 // here first.
 bool IsSafeRelative(const std::string& path) {
-    if (path.empty() || path.front() == '/') return false;
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
     std::size_t at = 0;
     while (at < path.size()) {
         std::size_t slash = path.find('/', at);

@@ -29,8 +29,8 @@ constexpr float GRID_WIDTH = 860;
 constexpr float GRID_TOP = 410;       // the first row's middle, in the card
 constexpr float GRID_ROOM = 760;      // from the top of the first row down to the note
 constexpr Vec2 ITEM{164, 244};        // an item's tile, a little inside its cell
-constexpr Vec2 PREVIEW{96, 170};      // a background's preview: the screen's shape
-constexpr Vec2 BACK{118, 166};        // a card back: the card's shape
+constexpr Vec2 PREVIEW{90, 160};      // a background's preview: the screen's shape
+constexpr Vec2 BACK{108, 152};        // a card back: the card's shape
 constexpr float PICTURE_Y = ShopElement::SHADOW_RISE;  // the picture's middle over the item's
 constexpr float PRICE_Y = -84;
 constexpr Vec2 HIGHLIGHT{158, 232};
@@ -131,6 +131,7 @@ SceneObject* BuildShop(SceneObject* canvas) {
     screen->SetActive(false);  // the shop wakes with its widgets in place
     SceneObject* card = PanelsKit::Card(screen, "Card", {PanelsKit::CARD_WIDTH, 1640});
     engine::Text* title = PanelsKit::Title(card, "Backgrounds");
+    title->SetFontSize(58);  // "Cards' Backgrounds" clears the close button
     PanelsKit::CloseButton(card, "ShopCloseButton");
     CoinsRow(card, "ShopPanelCoins", 620);
     SceneObject* grid = BuildGrid(card);

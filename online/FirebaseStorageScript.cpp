@@ -96,6 +96,11 @@ std::vector<std::string> FirebaseStorageScript::Downloading() { return downloadi
 
 int FirebaseStorageScript::OnTheWire() { return inFlight; }
 
+bool FirebaseStorageScript::HasStore() {
+    Network* network = Network::Instance();
+    return network && !network->storageRoot.empty();
+}
+
 bool FirebaseStorageScript::IsWhole(const Resources_Game::Resource& resource, const std::string& path,
                                     std::string* why) {
     if (resource.type == Resources_Game::Type::Data) {
@@ -135,6 +140,11 @@ engine::Routine FirebaseStorageScript::DownloadFile(Resources_Game::ResourcePtr 
     OnlineActivity::Scope busy;
     Counted counted(resource->PathRelative());
     const std::string local = resource->PathLocal();
+    if (!HasStore()) {
+        // A scene without online services: the files on the device are all there is.
+        resource->isDownloaded = false;
+        co_return;
+    }
     Log::Info("DownloadFile from  " + resource->PathServer() + "  to  " + local);
     resource->isDownloaded.reset();
     const std::string folder = resource->PathFolder();
@@ -182,12 +192,11 @@ engine::Routine FirebaseStorageScript::DownloadFile(Resources_Game::ResourcePtr 
 
 engine::Routine FirebaseStorageScript::GetTutorialVideo() {
     OnlineActivity::Scope busy;
+    if (!HasStore()) co_return;
     const std::string folder = Constants::RESOURCES_PATH + "/Resources";
     engine::MakeDirs(folder);
     const std::string local = folder + "/Tutorial.mp4";
-    Network* network = Network::Instance();
-    std::string root = network ? network->storageRoot : std::string();
-    if (root.empty()) co_return;
+    std::string root = Network::Instance()->storageRoot;
     if (root.back() != '/') root += '/';
 
     engine::HttpRequest head;

@@ -49,6 +49,8 @@ public:
     static std::vector<std::string> Downloading();
     // Those of them on the web workers now (at most MAX_PARALLEL).
     static int OnTheWire();
+    // A file store is set: without one nothing is downloaded and the device's files serve.
+    static bool HasStore();
     // Whether the bytes of a finished download may replace the resource's file; *why says
     // what is wrong with them.
     static bool IsWhole(const Resources_Game::Resource& resource, const std::string& path, std::string* why);

@@ -54,8 +54,10 @@ engine::Routine Network::DownloadMiniatures() {
         FirebaseStorageScript::RemoveLeftovers(Constants::RESOURCES_PATH + "/" + Resources_Game::FolderOf(type));
     Resources_Game::backgroundsData = Resources_Game::Create(Type::Data, "Backgrounds", "Data/", 0);
     Resources_Game::backsData = Resources_Game::Create(Type::Data, "Backs", "Data/", 0);
-    co_await FirebaseStorageScript::DownloadFile(Resources_Game::backgroundsData);
-    co_await FirebaseStorageScript::DownloadFile(Resources_Game::backsData);
+    if (FirebaseStorageScript::HasStore()) {
+        co_await FirebaseStorageScript::DownloadFile(Resources_Game::backgroundsData);
+        co_await FirebaseStorageScript::DownloadFile(Resources_Game::backsData);
+    }
     Network* self = Instance();
     if (!self) co_return;
     BuildCatalogue(*self, Type::Background);

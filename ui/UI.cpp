@@ -71,7 +71,10 @@ void UI::HideAll() {
 void UI::ShowMenu(Menu menu) {
     UI* ui = Instance();
     if (!ui) return;
-    engine::Log::Info(std::to_string(FirebaseStorageScript::filesDownloading));
+    // The files still coming when a panel opens (written only when there are any: a zero
+    // on every opening would bury the log's real lines).
+    if (FirebaseStorageScript::filesDownloading > 0)
+        engine::Log::Info(std::to_string(FirebaseStorageScript::filesDownloading));
     // The shop shows pictures that may still be arriving: it opens once they are all here.
     if (menu == Menu::Shop && FirebaseStorageScript::filesDownloading > 0) {
         NetworkPopUp::CreatePopUpDownloading(

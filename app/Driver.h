@@ -36,6 +36,8 @@ public:
         return it == commands_.end() ? Handler{} : it->second.handler;
     }
     void AddDumpPart(DumpPart part) { dumpParts_.push_back(std::move(part)); }
+    // Runs after every frame the driver steps (the recorder films them); one at a time.
+    void SetAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
 
     // Runs every line; returns 0, or 1 after printing the first error to stderr.
     int Run(std::istream& script);
@@ -65,6 +67,7 @@ private:
     engine::Application& app_;
     std::map<std::string, Command> commands_;
     std::vector<DumpPart> dumpParts_;
+    std::function<void()> afterFrame_;
     bool quit_ = false;
 };
 
@@ -76,6 +79,7 @@ void RegisterFlowCommands(Driver& driver);
 void RegisterUiCommands(Driver& driver);  // after the table's: it extends their "option"
 void RegisterOnlineCommands(Driver& driver);
 void RegisterShopCommands(Driver& driver);  // called by RegisterUiCommands
+void RegisterRecordCommands(Driver& driver);
 
 // Parsing helpers shared by the command files.
 int ParseInt(const std::string& text, const std::string& what);

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     RegisterFlowCommands(driver);
     RegisterUiCommands(driver);
     RegisterOnlineCommands(driver);
+    RegisterRecordCommands(driver);
     driver.Frames(1);  // the scene starts: every Start runs before the first command
 
     int result = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <cstring>
 #include <vector>
 
 #include <SDL.h>
@@ -562,6 +563,22 @@ bool Application::Screenshot(const std::string& path) {
     bool ok = WritePngAtomic(platform_->shotSurface, path);
     if (!ok) Log::Error("Cannot write screenshot " + path);
     return ok;
+}
+
+PicturePtr Application::CaptureFrame() {
+    const int w = PixelWidth(), h = PixelHeight();
+    if (w <= 0 || h <= 0 || !platform_->EnsureShotTarget(w, h)) return nullptr;
+    platform_->FillList(*this);
+    platform_->shotRenderer->Render(platform_->list);
+    SDL_RenderFlush(platform_->shotSdl);
+    SDL_Surface* shot = platform_->shotSurface;
+    auto picture = std::make_shared<Picture>(w, h);
+    SDL_LockSurface(shot);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(picture->pixels.data() + std::size_t(y) * w,
+                    static_cast<const std::uint8_t*>(shot->pixels) + std::size_t(y) * shot->pitch, std::size_t(w) * 4);
+    SDL_UnlockSurface(shot);
+    return picture;
 }
 
 void Application::Quit() { quit_ = true; }

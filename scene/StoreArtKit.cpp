@@ -101,7 +101,7 @@ void AddWeave(Picture& p, float amplitude, int pitch, Color tint) {
     AddTone(
         p,
         [&](int x, int y) {
-            const float nap = Fractal(float(x) / cell, float(y) / cell, 5, 2) * 3.f;
+            const float nap = Fractal(float(x) / cell, float(y) / cell, 5, 2) * 5.f;
             return twill[std::size_t(y % pitch) * pitch + std::size_t(x % pitch)] + nap;
         },
         tint);

@@ -207,13 +207,16 @@ void GreekKey(Raster& r) {
     r.Fill(body, Paint::Solid(black));
     for (float sx : {-1.f, 1.f}) {
         Path handle;
-        handle.MoveTo(C + Vec2{sx * 6, -36}).CubicTo(C + Vec2{sx * 24, -40}, C + Vec2{sx * 26, -26}, C + Vec2{sx * 17, -14});
+        handle.MoveTo(C + Vec2{sx * 6, -36})
+            .CubicTo(C + Vec2{sx * 24, -40}, C + Vec2{sx * 26, -26}, C + Vec2{sx * 17, -14});
         r.Stroke(handle, 3, Paint::Solid(black));
     }
     // Bands of clay left unpainted around the belly, with a row of dots between them.
     r.SetClip(body);
     Path bands;
-    bands.AddRect(C.x - 40, C.y - 6, 80, 1.4f).AddRect(C.x - 40, C.y + 10, 80, 1.4f).AddRect(C.x - 40, C.y - 30, 80, 1);
+    bands.AddRect(C.x - 40, C.y - 6, 80, 1.4f)
+        .AddRect(C.x - 40, C.y + 10, 80, 1.4f)
+        .AddRect(C.x - 40, C.y - 30, 80, 1);
     r.Fill(bands, Paint::Solid(clay));
     for (float x = -24; x <= 24; x += 6) r.FillCircle(C + Vec2{x, 3}, 1.1f, Paint::Solid(clay));
     r.Fill(PetalPath(C + Vec2{0, 30}, -engine::PI / 2, 16, 4), Paint::Solid(clay));

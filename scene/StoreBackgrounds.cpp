@@ -2,9 +2,9 @@
 // background keeps its contrast low where the columns lie and darkens towards the edges.
 //
 // They are downloaded, so their size matters: grain that is noise from pixel to pixel
-// (as on the table's own felt) costs megabytes in a PNG, while smooth gradients, woven
-// and printed patterns that repeat exactly, and grain that runs smoothly along one
-// direction cost a fraction of that. Everything but item 0 is drawn that way.
+// (as on the table's own felt) costs about two megabytes in a PNG, while smooth
+// gradients, woven and printed patterns that repeat exactly, and grain that runs smoothly
+// along one direction cost a half to a tenth of that. Everything but item 0 is drawn so.
 #include <cmath>
 #include <vector>
 
@@ -12,14 +12,12 @@
 #include "scene/StoreArt.h"
 #include "scene/StoreArtKit.h"
 
-using engine::Affine;
 using engine::Color;
 using engine::Paint;
 using engine::Path;
 using engine::Picture;
 using engine::Raster;
 using engine::Vec2;
-using storeart::AddTone;
 using storeart::FillAll;
 using storeart::Fractal;
 using storeart::Hash;
@@ -27,20 +25,20 @@ using storeart::Noise;
 
 namespace {
 
-struct Canvas {
+struct Sheet {
     std::shared_ptr<Picture> picture;
     float w, h;
     float s;  // pixels per unit of a 1080-wide portrait screen
 };
 
-Canvas NewCanvas(int pxW, int pxH) {
+Sheet NewSheet(int pxW, int pxH) {
     auto picture = art::NewPicture(pxW, pxH);
     const float w = float(picture->width), h = float(picture->height);
     return {picture, w, h, std::min(w, h) / 1080.f};
 }
 
 // A pool of light over the columns falling off into the corners, as the table's felt.
-Paint Pool(const Canvas& c, Color centre, Color middle, Color edge) {
+Paint Pool(const Sheet& c, Color centre, Color middle, Color edge) {
     const float radius = 0.56f * std::hypot(c.w, c.h);
     Paint p = Paint::Radial({c.w / 2, c.h * 0.42f}, radius, centre, edge);
     p.stops = {{0, centre}, {0.45f, middle}, {1, edge}};
@@ -50,7 +48,7 @@ Paint Pool(const Canvas& c, Color centre, Color middle, Color edge) {
 // ---- Felts ---------------------------------------------------------------------------
 
 engine::PicturePtr Felt(int pxW, int pxH, Color centre, Color middle, Color edge, Color warmth) {
-    Canvas c = NewCanvas(pxW, pxH);
+    Sheet c = NewSheet(pxW, pxH);
     Raster r(*c.picture);
     FillAll(r, Pool(c, centre, middle, edge));
     storeart::AddWeave(*c.picture, 4.f, 6, warmth);
@@ -67,7 +65,7 @@ struct WoodTone {
 // Boards running up the screen, with their grain along them: the grain changes slowly
 // from row to row, which is what a PNG's row filter packs best.
 engine::PicturePtr Wood(int pxW, int pxH, const WoodTone& tone, std::uint32_t seed) {
-    Canvas c = NewCanvas(pxW, pxH);
+    Sheet c = NewSheet(pxW, pxH);
     Picture& p = *c.picture;
     const float boardW = 180 * c.s, ring = 15 * c.s, boardLength = 1500 * c.s;
     const int boards = int(std::ceil(c.w / boardW)) + 1;
@@ -136,7 +134,7 @@ engine::PicturePtr Wood(int pxW, int pxH, const WoodTone& tone, std::uint32_t se
 // ---- Gradients -----------------------------------------------------------------------
 
 engine::PicturePtr Sunset(int pxW, int pxH) {
-    Canvas c = NewCanvas(pxW, pxH);
+    Sheet c = NewSheet(pxW, pxH);
     Raster r(*c.picture);
     Paint sky = Paint::Linear({0, 0}, Color::Hex(0x1E1538), {0, c.h}, Color::Hex(0xD8703E));
     sky.stops = {{0, Color::Hex(0x1E1538)},
@@ -192,7 +190,7 @@ engine::PicturePtr Sunset(int pxW, int pxH) {
 }
 
 engine::PicturePtr Midnight(int pxW, int pxH) {
-    Canvas c = NewCanvas(pxW, pxH);
+    Sheet c = NewSheet(pxW, pxH);
     Raster r(*c.picture);
     FillAll(r, Pool(c, Color::Hex(0x233A72), Color::Hex(0x152552), Color::Hex(0x070D22)));
     // A faint band of the galaxy across the sky.
@@ -232,7 +230,7 @@ engine::PicturePtr Midnight(int pxW, int pxH) {
 }
 
 engine::PicturePtr Ocean(int pxW, int pxH) {
-    Canvas c = NewCanvas(pxW, pxH);
+    Sheet c = NewSheet(pxW, pxH);
     Raster r(*c.picture);
     Paint sea = Paint::Linear({0, 0}, Color::Hex(0x1C7F8E), {0, c.h}, Color::Hex(0x041A2A));
     sea.stops = {{0, Color::Hex(0x1C7F8E)}, {0.4f, Color::Hex(0x0F5068)}, {1, Color::Hex(0x041A2A)}};

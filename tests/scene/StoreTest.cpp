@@ -11,6 +11,7 @@
 
 #include "engine/Files.h"
 #include "engine/Picture.h"
+#include "engine/VideoDecoder.h"
 #include "scene/CardArt.h"
 #include "scene/StoreArt.h"
 
@@ -111,6 +112,19 @@ TEST(StoreFiles, EveryListedItemHasItsPicturesAtTheirSizesAndNothingElseIsThere)
             }
         }
     }
+}
+
+// The tutorial the game plays from the store: a film its own player reads, at a phone's
+// shape, long enough to show a game.
+TEST(StoreFiles, TheTutorialIsAFilmTheGamesPlayerReads) {
+    engine::VideoDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Open(STORE + "/Resources/Tutorial.mp4", engine::VideoDecoder::SoundTarget{}, error))
+        << error;
+    EXPECT_EQ(decoder.Width() * 16, decoder.Height() * 9);
+    EXPECT_GE(decoder.Width(), 360);
+    EXPECT_GT(decoder.Length(), 10.0);
+    EXPECT_TRUE(decoder.HasNext());
 }
 
 // Item 0 is what the table shows before anything is bought, drawn by the same code.

@@ -26,8 +26,8 @@ namespace {
 
 // The grid: five columns of SHOP_SPACING-tall items under the coins, above the done button.
 constexpr float GRID_WIDTH = 860;
-constexpr float GRID_TOP = 410;       // the first row's middle, in the card
-constexpr float GRID_ROOM = 760;      // from the top of the first row down to the note
+constexpr float GRID_TOP = 400;       // the first row's middle, in the card
+constexpr float GRID_ROOM = 790;      // from the top of the first row down to the note
 constexpr Vec2 ITEM{164, 244};        // an item's tile, a little inside its cell
 constexpr Vec2 PREVIEW{90, 160};      // a background's preview: the screen's shape
 constexpr Vec2 BACK{108, 152};        // a card back: the card's shape
@@ -131,14 +131,14 @@ SceneObject* BuildShop(SceneObject* canvas) {
     screen->SetActive(false);  // the shop wakes with its widgets in place
     SceneObject* card = PanelsKit::Card(screen, "Card", {PanelsKit::CARD_WIDTH, 1640});
     engine::Text* title = PanelsKit::Title(card, "Backgrounds");
-    title->SetFontSize(58);  // "Cards' Backgrounds" clears the close button
+    title->SetFontSize(54);  // "Cards' Backgrounds" clears the close button
     PanelsKit::CloseButton(card, "ShopCloseButton");
     CoinsRow(card, "ShopPanelCoins", 620);
     SceneObject* grid = BuildGrid(card);
     kit::Text(card, "ShopHowText",
               PanelsKit::Wrap("Tap an item, then Done. What you own costs nothing.", PanelsKit::ROW_WIDTH, 34),
-              34, {0, -395}, {PanelsKit::ROW_WIDTH, 56}, kit::TEXT_DIM);
-    PanelsKit::Wide(card, "ShopDoneButton", {0, -520}, {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT},
+              34, {0, -330}, {PanelsKit::ROW_WIDTH, 56}, kit::TEXT_DIM);
+    PanelsKit::Wide(card, "ShopDoneButton", {0, -470}, {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT},
                     Style::Accent, nullptr, "Done", [] {
                         if (Shop* shop = Shop::Instance()) shop->DoneButton();
                     });

@@ -186,8 +186,8 @@ engine::Routine PurchaseStore::ReadCloudList(bool isBack) {
     }
 }
 
-engine::Routine PurchaseStore::SendRecord(bool& confirmedOut) {
-    confirmedOut = false;
+engine::Routine PurchaseStore::SendRecord(Sent& result) {
+    result = Sent::Failed;
     std::optional<std::string> clean = online::CleanPath(PurchasesPath());
     if (!clean) co_return;
     const std::uint64_t version = version_;
@@ -211,10 +211,13 @@ engine::Routine PurchaseStore::SendRecord(bool& confirmedOut) {
     if (!response.Succeeded()) {
         std::string why = response.transferred ? "status " + std::to_string(response.status) : response.error;
         Log::Warning("The purchases " + text + " were not saved on the server: " + why);
+        // A request the cloud will never take; a time-out, a limit or a server fault pass.
+        const int status = response.transferred ? response.status : 0;
+        if (status >= 400 && status < 500 && status != 408 && status != 429) result = Sent::Refused;
         co_return;
     }
     Log::Info("Value " + text + "was saved on the server");
-    confirmedOut = true;
+    result = Sent::Confirmed;
     if (version != version_) co_return;  // a newer record is waiting to be sent
     confirmed_ = true;
     try {
@@ -235,11 +238,17 @@ engine::Routine PurchaseStore::KeepCloudInStep() {
             while (CloudListState(isBack) == CloudList::Reading) co_await engine::NextFrame{};
             if (CloudListState(isBack) != CloudList::Read) co_await ReadCloudList(isBack);
         }
-        bool sent = false;
+        Sent sent = Sent::Failed;
         if (CloudListState(true) == CloudList::Read && CloudListState(false) == CloudList::Read)
             co_await SendRecord(sent);
-        if (sent) {
+        if (sent == Sent::Confirmed) {
             pause = FIRST_RETRY_SECONDS;
+            continue;
+        }
+        if (sent == Sent::Refused) {
+            Log::Warning("The cloud refuses the purchases: they are sent again with the next one or at the next start");
+            const std::uint64_t refused = version_;
+            while (version_ == refused) co_await engine::NextFrame{};
             continue;
         }
         Log::Info("The purchases are sent to the cloud again in " + std::to_string(int(pause)) + " s");

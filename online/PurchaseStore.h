@@ -74,7 +74,9 @@ public:
     // Runs for the whole scene on the Network object: whenever the device's record is
     // newer than the cloud's, reads the lists that could not be read, merges them, sends
     // the whole record and waits for the cloud's answer, again after a pause until it is
-    // confirmed.
+    // confirmed. A cloud that refuses the write (a request it will never take, as one
+    // without the player's credential) is asked again with the next purchase or at the next
+    // start, not every minute.
     static engine::Routine KeepCloudInStep();
 
     // A new scene: nothing read, nothing known.
@@ -82,7 +84,8 @@ public:
 
 private:
     static void SaveLocal();
-    static engine::Routine SendRecord(bool& confirmedOut);
+    enum class Sent { Confirmed, Failed, Refused };
+    static engine::Routine SendRecord(Sent& result);
 
     static inline std::string folder_;
     static inline bool localLoaded_ = false;

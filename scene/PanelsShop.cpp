@@ -144,6 +144,14 @@ SceneObject* BuildShop(SceneObject* canvas) {
                     });
     PanelsKit::Back(card, "ShopBackButton", [] { UI::ShowMenu(UI::Menu::ShopMenu); });
 
+    // A first run without a connection has no catalogue yet: the grid says why it is empty.
+    engine::Text* empty = kit::Text(card, "ShopEmptyText", Shop::CONNECT_TEXT, PanelsKit::BODY_SIZE, {0, 150},
+                                    {PanelsKit::ROW_WIDTH, 80}, kit::TEXT_DIM);
+    PanelsKit::Follow(card, [empty] {
+        Shop* s = Shop::Instance();
+        empty->Object()->SetActive(s && s->elements.empty());
+    });
+
     Shop* shop = screen->AddComponent<Shop>();
     shop->titleText = title;
     shop->elementsParent = grid;

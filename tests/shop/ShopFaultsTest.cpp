@@ -210,6 +210,23 @@ TEST_F(ShopFaultsTest, TheFirstPurchaseWaitsForTheStoredListsAndKeepsWhatTheyHel
         << "the earlier purchase is not dropped";
 }
 
+TEST_F(ShopFaultsTest, ACloudThatRefusesThePurchasesIsAskedAgainWithTheNextOneNotEveryMinute) {
+    SetCoins("game", 1000);
+    auto run = Start();
+    run->Script("wait 4\nonline wait");
+    cloud->Server().InjectFault(Answer("/users/0/purchases", 401, R"({"error" : "Permission denied"})", 0));
+    run->Script("shop backs\nchoose 3\ndone\nonline wait\nwait 200\nonline wait");
+    EXPECT_EQ(engine::Log::Count("The cloud refuses the purchases: they are sent again with the next one or at the "
+                                 "next start"),
+              1);
+    EXPECT_FALSE(run->Shop()["purchasesInCloud"].get<bool>());
+    cloud->Server().ClearFaults();
+    run->Script("shop backs\nchoose 5\ndone\nonline wait");
+    EXPECT_TRUE(run->Shop()["purchasesInCloud"].get<bool>());
+    EXPECT_EQ(engine::Json::parse(Cloud("users/0/purchases"))["backs"], engine::Json::parse("[3,5]"));
+    EXPECT_EQ(run->Dump()["coins"], 1000 - 150 - 250);
+}
+
 TEST_F(ShopFaultsTest, APurchaseTheDeviceCannotKeepIsNotPaid) {
     SetCoins("game", 1000);
     auto run = Start();

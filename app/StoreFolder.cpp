@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/Files.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -33,4 +34,11 @@ std::vector<std::string> StoreFolderCandidates() {
     return candidates;
 }
 
-std::string FindStoreFolder() { return FirstStoreFolder(StoreFolderCandidates()); }
+std::string FindStoreFolder() {
+    const std::string folder = FirstStoreFolder(StoreFolderCandidates());
+    if (folder.empty())
+        engine::Log::Warning("The shop's store is not installed: the shop has nothing to download");
+    else
+        engine::Log::Info("The shop's store is " + folder);
+    return folder;
+}

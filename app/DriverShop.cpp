@@ -56,7 +56,8 @@ void DumpShop(engine::Json& out) {
     shop["chosenBack"] = IdOrNull(Resources_Game::ChosenId(Resources_Game::Type::Back));
     shop["appliedBackground"] = IdOrNull(Resources_Game::appliedBackground);
     shop["appliedBack"] = IdOrNull(Resources_Game::appliedBack);
-    shop["catalogue"] = {{"backgrounds", Resources_Game::backgrounds.size()}, {"backs", Resources_Game::backs.size()}};
+    shop["catalogue"] = {{"backgrounds", Resources_Game::backgrounds.size()},
+                         {"backs", Resources_Game::backs.size()}};
     shop["downloads"] = FirebaseStorageScript::filesDownloading;
     shop["downloading"] = FirebaseStorageScript::Downloading();
     NetworkPopUp* popUp = NetworkPopUp::Instance();
@@ -93,8 +94,8 @@ void RegisterShopCommands(Driver& driver) {
         Shop& shop = TheShop();
         if (UI::menuCurrent != UI::Menu::Shop) throw DriverError("the shop is not open");
         if (n < 0 || std::size_t(n) >= shop.elements.size() || !shop.elements[std::size_t(n)].Get())
-            throw DriverError("the shop has no item " + a[0] + " (it shows " + std::to_string(shop.elements.size()) +
-                              ")");
+            throw DriverError("the shop has no item " + a[0] + " (it shows " +
+                              std::to_string(shop.elements.size()) + ")");
         PressObject(d, shop.elements[std::size_t(n)]->Object(), "item " + a[0]);
     });
     driver.Register("done", "done", [](Driver& d, const Driver::Args& a) {

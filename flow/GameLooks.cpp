@@ -34,7 +34,8 @@ engine::PicturePtr PictureOf(Resources_Game::Type type, int id, std::string& pat
 bool Game::SetBackground(int idBackground) {
     Log::Info("Setting new background");
     std::string path;
-    if (Resources_Game::ResourcePtr resource = Resources_Game::Find(Resources_Game::Type::Background, idBackground))
+    if (Resources_Game::ResourcePtr resource =
+            Resources_Game::Find(Resources_Game::Type::Background, idBackground))
         Log::Info(resource->PathLocal());
     engine::PicturePtr picture = PictureOf(Resources_Game::Type::Background, idBackground, path);
     if (!picture) return false;

@@ -126,8 +126,8 @@ void FirebaseStorageScript::RemoveLeftovers(const std::string& folder) {
             std::size_t at = name.rfind(suffix);
             if (at == std::string::npos || at == 0) continue;
             const std::string rest = name.substr(at + suffix.size());
-            if (!rest.empty() &&
-                std::all_of(rest.begin(), rest.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; }))
+            if (!rest.empty() && std::all_of(rest.begin(), rest.end(),
+                                             [](char c) { return (c >= '0' && c <= '9') || c == '-'; }))
                 return true;
         }
         return false;

@@ -34,8 +34,8 @@ void BuildCatalogue(Network& network, Type type) {
     if (type == Type::Background) Resources_Game::backgroundsMiniatures.clear();
     for (std::size_t i = 0; i < prices->size(); ++i) {
         const int id = int(i), cost = (*prices)[i];
-        Resources_Game::ResourcePtr item =
-            Resources_Game::Create(type, Resources_Game::FileNameOf(type, id), Resources_Game::FolderOf(type), cost);
+        Resources_Game::ResourcePtr item = Resources_Game::Create(type, Resources_Game::FileNameOf(type, id),
+                                                                  Resources_Game::FolderOf(type), cost);
         Resources_Game::ResourcePtr shown = item;
         if (type == Type::Background)
             shown = Resources_Game::Create(Type::BackgroundMiniature, Resources_Game::FileNameOf(type, id),
@@ -51,7 +51,8 @@ engine::Routine Network::DownloadMiniatures() {
     // Busy until those who wait for the catalogue have seen it built (a frame after).
     OnlineActivity::Scope busy;
     for (Type type : {Type::Data, Type::Background, Type::BackgroundMiniature, Type::Back})
-        FirebaseStorageScript::RemoveLeftovers(Constants::RESOURCES_PATH + "/" + Resources_Game::FolderOf(type));
+        FirebaseStorageScript::RemoveLeftovers(Constants::RESOURCES_PATH + "/" +
+                                               Resources_Game::FolderOf(type));
     Resources_Game::backgroundsData = Resources_Game::Create(Type::Data, "Backgrounds", "Data/", 0);
     Resources_Game::backsData = Resources_Game::Create(Type::Data, "Backs", "Data/", 0);
     if (FirebaseStorageScript::HasStore()) {
@@ -87,8 +88,10 @@ engine::Routine Network::DownloadPurchasesData(Type type) {
     while (PurchaseStore::CloudListState(isBack) == PurchaseStore::CloudList::Reading)
         co_await engine::NextFrame{};
     if (PurchaseStore::CloudListState(isBack) == PurchaseStore::CloudList::Read) co_return;
-    const std::size_t before = (isBack ? PurchaseStore::record.backs : PurchaseStore::record.backgrounds).size();
+    const std::size_t before =
+        (isBack ? PurchaseStore::record.backs : PurchaseStore::record.backgrounds).size();
     co_await PurchaseStore::ReadCloudList(isBack);
-    const std::size_t after = (isBack ? PurchaseStore::record.backs : PurchaseStore::record.backgrounds).size();
+    const std::size_t after =
+        (isBack ? PurchaseStore::record.backs : PurchaseStore::record.backgrounds).size();
     if (after > before) co_await Resources_Game::Initialize(type);
 }

@@ -4,7 +4,8 @@
 #include "engine/Scene.h"
 #include "fx/Prefabs.h"
 
-NetworkPopUp* NetworkPopUp::CreatePopUpDownloading(const std::string& text, ClosingConditional closingConditional,
+NetworkPopUp* NetworkPopUp::CreatePopUpDownloading(const std::string& text,
+                                                   ClosingConditional closingConditional,
                                                    EventAfterClosing eventAfterClosing) {
     engine::Log::Info("CreatePopUpDownloading()");
     Prefabs* prefabs = Prefabs::Instance();
@@ -24,7 +25,8 @@ NetworkPopUp* NetworkPopUp::CreatePopUpDownloading(const std::string& text, Clos
     return popUp;
 }
 
-engine::Routine NetworkPopUp::WaitToClose(ClosingConditional closingConditional, EventAfterClosing eventAfterClosing) {
+engine::Routine NetworkPopUp::WaitToClose(ClosingConditional closingConditional,
+                                          EventAfterClosing eventAfterClosing) {
     while (closingConditional && !closingConditional()) co_await engine::NextFrame{};
     ClosePopUpDownloading(eventAfterClosing);
 }

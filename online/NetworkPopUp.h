@@ -23,7 +23,8 @@ public:
     // Copies Prefabs::networkPopUpPrefab as the last child of the interface's object (the
     // canvas), shows the text and starts waiting for the condition. Returns none when the
     // scene has no template or a pop-up is already up (which then goes on alone).
-    static NetworkPopUp* CreatePopUpDownloading(const std::string& text, ClosingConditional closingConditional,
+    static NetworkPopUp* CreatePopUpDownloading(const std::string& text,
+                                                ClosingConditional closingConditional,
                                                 EventAfterClosing eventAfterClosing);
     // Runs the callback, then removes the pop-up.
     void ClosePopUpDownloading(const EventAfterClosing& eventAfterClosing);

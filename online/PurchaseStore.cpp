@@ -171,7 +171,8 @@ engine::Routine PurchaseStore::ReadCloudList(bool isBack) {
         co_return;
     }
     SetCloudList(isBack, CloudList::Reading);
-    FirebaseDatabaseScript::ReadRequest<online::ValueList> request(PurchasesPath() + "/" + KindName(isBack), "");
+    FirebaseDatabaseScript::ReadRequest<online::ValueList> request(PurchasesPath() + "/" + KindName(isBack),
+                                                                   "");
     co_await FirebaseDatabaseScript::ReadValueList(request);
     if (request.isSuccess == true) {
         MergeFromCloud(isBack, request.value);
@@ -246,7 +247,9 @@ engine::Routine PurchaseStore::KeepCloudInStep() {
             continue;
         }
         if (sent == Sent::Refused) {
-            Log::Warning("The cloud refuses the purchases: they are sent again with the next one or at the next start");
+            Log::Warning(
+                "The cloud refuses the purchases: they are sent again with the next one or at the next "
+                "start");
             const std::uint64_t refused = version_;
             while (version_ == refused) co_await engine::NextFrame{};
             continue;

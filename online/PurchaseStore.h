@@ -58,7 +58,9 @@ public:
     // order, ids that are not numbers or not in 32 bits are left out (and logged).
     // Returns whether anything was added.
     static bool MergeFromCloud(bool isBack, const std::vector<engine::Json>& ids);
-    static void SetCloudList(bool isBack, CloudList state) { (isBack ? backsCloud_ : backgroundsCloud_) = state; }
+    static void SetCloudList(bool isBack, CloudList state) {
+        (isBack ? backsCloud_ : backgroundsCloud_) = state;
+    }
     static CloudList CloudListState(bool isBack) { return isBack ? backsCloud_ : backgroundsCloud_; }
 
     // A purchase may be made: the device's record has been read, and each cloud list has

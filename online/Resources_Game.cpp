@@ -57,10 +57,14 @@ engine::Routine ApplyWhenArrived(Resources_Game::Type type, int id, Resources_Ga
 }  // namespace
 
 Resources_Game::Resource::Resource(Type type, std::string fileName, std::string pathRelativeFolder, int cost)
-    : type(type), fileName(std::move(fileName)), pathRelativeFolder(std::move(pathRelativeFolder)), cost(cost) {}
+    : type(type),
+      fileName(std::move(fileName)),
+      pathRelativeFolder(std::move(pathRelativeFolder)),
+      cost(cost) {}
 
 std::string Resources_Game::Resource::PathFolder() const {
-    if (!IsSafeRelative(pathRelativeFolder.empty() ? "" : pathRelativeFolder.substr(0, pathRelativeFolder.size() - 1)))
+    if (!IsSafeRelative(
+            pathRelativeFolder.empty() ? "" : pathRelativeFolder.substr(0, pathRelativeFolder.size() - 1)))
         return {};
     return Constants::RESOURCES_PATH + "/" + pathRelativeFolder;
 }
@@ -97,9 +101,10 @@ int Resources_Game::Resource::Id() const {
     return -1;
 }
 
-Resources_Game::ResourcePtr Resources_Game::Create(Type type, std::string fileName, std::string pathRelativeFolder,
-                                                   int cost) {
-    auto resource = std::make_shared<Resource>(type, std::move(fileName), std::move(pathRelativeFolder), cost);
+Resources_Game::ResourcePtr Resources_Game::Create(Type type, std::string fileName,
+                                                   std::string pathRelativeFolder, int cost) {
+    auto resource =
+        std::make_shared<Resource>(type, std::move(fileName), std::move(pathRelativeFolder), cost);
     if (std::vector<ResourcePtr>* list = ListOf(type)) list->push_back(resource);
     return resource;
 }
@@ -110,20 +115,28 @@ std::string Resources_Game::FileNameOf(Type type, int id) {
 
 std::string Resources_Game::FolderOf(Type type) {
     switch (type) {
-        case Type::Data: return "Data/";
-        case Type::BackgroundMiniature: return "Backgrounds/Miniatures/";
-        case Type::Background: return "Backgrounds/";
-        case Type::Back: return "Backs/";
+        case Type::Data:
+            return "Data/";
+        case Type::BackgroundMiniature:
+            return "Backgrounds/Miniatures/";
+        case Type::Background:
+            return "Backgrounds/";
+        case Type::Back:
+            return "Backs/";
     }
     return {};
 }
 
 std::vector<Resources_Game::ResourcePtr>* Resources_Game::ListOf(Type type) {
     switch (type) {
-        case Type::BackgroundMiniature: return &backgroundsMiniatures;
-        case Type::Background: return &backgrounds;
-        case Type::Back: return &backs;
-        default: return nullptr;
+        case Type::BackgroundMiniature:
+            return &backgroundsMiniatures;
+        case Type::Background:
+            return &backgrounds;
+        case Type::Back:
+            return &backs;
+        default:
+            return nullptr;
     }
 }
 
@@ -202,7 +215,8 @@ engine::Routine Resources_Game::Initialize(Type type) {
     }
     const int chosen = ChosenId(type);
     const bool isBack = type == Type::Back;
-    const std::vector<std::int32_t> purchased = isBack ? PurchaseStore::record.backs : PurchaseStore::record.backgrounds;
+    const std::vector<std::int32_t> purchased =
+        isBack ? PurchaseStore::record.backs : PurchaseStore::record.backgrounds;
     for (std::int32_t p : purchased) {
         ResourcePtr resource = Find(type, p);
         if (!resource || std::size_t(p) >= prices->size()) {

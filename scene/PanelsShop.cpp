@@ -26,11 +26,11 @@ namespace {
 
 // The grid: five columns of SHOP_SPACING-tall items under the coins, above the done button.
 constexpr float GRID_WIDTH = 860;
-constexpr float GRID_TOP = 400;       // the first row's middle, in the card
-constexpr float GRID_ROOM = 790;      // from the top of the first row down to the note
-constexpr Vec2 ITEM{164, 244};        // an item's tile, a little inside its cell
-constexpr Vec2 PREVIEW{90, 160};      // a background's preview: the screen's shape
-constexpr Vec2 BACK{108, 152};        // a card back: the card's shape
+constexpr float GRID_TOP = 400;                        // the first row's middle, in the card
+constexpr float GRID_ROOM = 790;                       // from the top of the first row down to the note
+constexpr Vec2 ITEM{164, 244};                         // an item's tile, a little inside its cell
+constexpr Vec2 PREVIEW{90, 160};                       // a background's preview: the screen's shape
+constexpr Vec2 BACK{108, 152};                         // a card back: the card's shape
 constexpr float PICTURE_Y = ShopElement::SHADOW_RISE;  // the picture's middle over the item's
 constexpr float PRICE_Y = -84;
 constexpr Vec2 HIGHLIGHT{158, 232};
@@ -62,11 +62,11 @@ void ShadowUnder(SceneObject* parent, Vec2 at, Vec2 size) {
 SceneObject* KindButton(SceneObject* card, const std::string& name, float x, const std::string& label,
                         Shop::Type kind) {
     const Vec2 size{400, 560};
-    kit::ButtonParts parts = kit::Button(card, name, {x, 40}, size, PanelsKit::Surface(Style::Plain, size), nullptr,
-                                         "", [kind] {
-                                             if (Shop* shop = Shop::Instance()) shop->SetShopType(int(kind));
-                                             UI::ShowMenu(UI::Menu::Shop);
-                                         });
+    kit::ButtonParts parts =
+        kit::Button(card, name, {x, 40}, size, PanelsKit::Surface(Style::Plain, size), nullptr, "", [kind] {
+            if (Shop* shop = Shop::Instance()) shop->SetShopType(int(kind));
+            UI::ShowMenu(UI::Menu::Shop);
+        });
     SceneObject* o = parts.button->Object();
     kit::Text(o, "Label", label, PanelsKit::LABEL_SIZE, {0, -size.y / 2 + 62}, {size.x - 30, 64}, kit::TEXT,
               Align::Center, true);
@@ -78,19 +78,20 @@ void BackgroundPicture(SceneObject* tile) {
     TablePictures* pictures = TablePictures::Instance();
     const Vec2 size{240, 400};
     ShadowUnder(tile, {0, 50}, size);
-    kit::Image(tile, "Picture", {0, 50}, size, pictures ? pictures->background : nullptr)->raycastTarget = false;
+    kit::Image(tile, "Picture", {0, 50}, size, pictures ? pictures->background : nullptr)->raycastTarget =
+        false;
 }
 
 // Three cards fanned out, at the size the table draws them, showing the back as it is now.
 void BacksPicture(SceneObject* tile) {
     TablePictures* pictures = TablePictures::Instance();
     for (int i = -1; i <= 1; ++i) {
-        SceneObject* fan = kit::Object(tile, "Fan" + std::to_string(i + 1), {48.f * float(i), 40 - 8.f * float(i * i)},
-                                       Constants::CARD_SIZE);
+        SceneObject* fan = kit::Object(tile, "Fan" + std::to_string(i + 1),
+                                       {48.f * float(i), 40 - 8.f * float(i * i)}, Constants::CARD_SIZE);
         fan->SetLocalRotation(-12.f * float(i));
         ShadowUnder(fan, {0, 0}, Constants::CARD_SIZE);
-        kit::Image(fan, "Picture", {0, 0}, Constants::CARD_SIZE, pictures ? pictures->back : nullptr)->raycastTarget =
-            false;
+        kit::Image(fan, "Picture", {0, 0}, Constants::CARD_SIZE, pictures ? pictures->back : nullptr)
+            ->raycastTarget = false;
     }
 }
 
@@ -117,7 +118,8 @@ SceneObject* BuildShopMenu(SceneObject* canvas) {
     PanelsKit::Title(card, "Shop");
     PanelsKit::CloseButton(card, "ShopMenuCloseButton");
     CoinsRow(card, "ShopCoins", 400);
-    BackgroundPicture(KindButton(card, "ShopBackgroundsButton", -210, "Backgrounds", Shop::Type::Backgrounds));
+    BackgroundPicture(
+        KindButton(card, "ShopBackgroundsButton", -210, "Backgrounds", Shop::Type::Backgrounds));
     BacksPicture(KindButton(card, "ShopBacksButton", 210, "Card Backs", Shop::Type::Backs));
     kit::Text(card, "ShopNoteText",
               PanelsKit::Wrap("Coins won at the table buy new looks for it.", PanelsKit::ROW_WIDTH, 36), 36,
@@ -135,9 +137,10 @@ SceneObject* BuildShop(SceneObject* canvas) {
     PanelsKit::CloseButton(card, "ShopCloseButton");
     CoinsRow(card, "ShopPanelCoins", 620);
     SceneObject* grid = BuildGrid(card);
-    kit::Text(card, "ShopHowText",
-              PanelsKit::Wrap("Tap an item, then Done. What you own costs nothing.", PanelsKit::ROW_WIDTH, 34),
-              34, {0, -330}, {PanelsKit::ROW_WIDTH, 56}, kit::TEXT_DIM);
+    kit::Text(
+        card, "ShopHowText",
+        PanelsKit::Wrap("Tap an item, then Done. What you own costs nothing.", PanelsKit::ROW_WIDTH, 34), 34,
+        {0, -330}, {PanelsKit::ROW_WIDTH, 56}, kit::TEXT_DIM);
     PanelsKit::Wide(card, "ShopDoneButton", {0, -470}, {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT},
                     Style::Accent, nullptr, "Done", [] {
                         if (Shop* shop = Shop::Instance()) shop->DoneButton();
@@ -162,8 +165,8 @@ SceneObject* BuildShop(SceneObject* canvas) {
 }
 
 SceneObject* MakeShopElement(SceneObject* parent) {
-    kit::ButtonParts parts = kit::Button(parent, "ShopElement", {0, 0}, ITEM, PanelsKit::Surface(Style::Row, ITEM),
-                                         nullptr, "", nullptr, {0, 1});
+    kit::ButtonParts parts = kit::Button(parent, "ShopElement", {0, 0}, ITEM,
+                                         PanelsKit::Surface(Style::Row, ITEM), nullptr, "", nullptr, {0, 1});
     SceneObject* o = parts.button->Object();
     ShopElement* element = o->AddComponent<ShopElement>();
     engine::Ref<ShopElement> ref(element);
@@ -180,9 +183,11 @@ SceneObject* MakeShopElement(SceneObject* parent) {
     element->image->preserveAspect = true;
     element->coinImage = kit::Image(o, "Coin", {-44, PRICE_Y}, {36, 36}, IconOf(Icon::Coin));
     element->coinImage->raycastTarget = false;
-    element->costText = kit::Text(o, "CostText", "", 34, {22, PRICE_Y}, {96, 44}, kit::GOLD, Align::Left, true);
+    element->costText =
+        kit::Text(o, "CostText", "", 34, {22, PRICE_Y}, {96, 44}, kit::GOLD, Align::Left, true);
     element->ownedMark =
-        kit::Text(o, "OwnedText", "Owned", 30, {0, PRICE_Y}, {150, 44}, kit::TEXT_DIM, Align::Center, true)->Object();
+        kit::Text(o, "OwnedText", "Owned", 30, {0, PRICE_Y}, {150, 44}, kit::TEXT_DIM, Align::Center, true)
+            ->Object();
     element->ownedMark->SetActive(false);
     return o;
 }
@@ -203,7 +208,8 @@ SceneObject* MakeNetworkPopUp(SceneObject* parent) {
     SceneObject* turning = spinner->Object();
     PanelsKit::Follow(turning, [turning] {
         // A turn every 1.2 s, clockwise, while the files arrive.
-        turning->SetLocalRotation(std::fmod(turning->LocalRotation() - engine::Time::DeltaTime() * 300.f, 360.f));
+        turning->SetLocalRotation(
+            std::fmod(turning->LocalRotation() - engine::Time::DeltaTime() * 300.f, 360.f));
     });
     kit::Text(card, "Text", "", PanelsKit::BODY_SIZE, {0, -80}, {740, 120}, kit::TEXT, Align::Center, true);
     return screen;

@@ -36,7 +36,8 @@ void TablePictures::UseBack(const engine::PicturePtr& picture, const std::string
 void TablePictures::FitBought(engine::PicturePtr decodedBackground, engine::PicturePtr decodedBack) {
     if (!boughtBackground_.empty() && screenPixelsW_ > 0) {
         if (!decodedBackground) decodedBackground = Reload(boughtBackground_);
-        if (decodedBackground) background->picture = engine::Covering(decodedBackground, screenPixelsW_, screenPixelsH_);
+        if (decodedBackground)
+            background->picture = engine::Covering(decodedBackground, screenPixelsW_, screenPixelsH_);
     }
     if (!boughtBack_.empty() && cardPixelsW_ > 0) {
         if (!decodedBack) decodedBack = Reload(boughtBack_);

@@ -76,7 +76,8 @@ void Shop::RefreshShop() {
     ClearShop();
     const bool backs = IsBack(type);
     if (titleText) titleText->SetText(backs ? "Cards' Backgrounds" : "Backgrounds");
-    const Resources_Game::ResourcePtr& priceList = backs ? Resources_Game::backsData : Resources_Game::backgroundsData;
+    const Resources_Game::ResourcePtr& priceList =
+        backs ? Resources_Game::backsData : Resources_Game::backgroundsData;
     if (!priceList || !Resources_Game::IsBuilt(CatalogueType(type))) {
         // Nothing to show yet (the first run without a connection): tried again next time.
         Log::Warning("The shop has no catalogue of its items yet");
@@ -135,8 +136,10 @@ void Shop::AddElement(const Resources_Game::ResourcePtr& resource) {
         return;
     }
     const float column = float(k % COLUMNS), row = float(k / COLUMNS);
-    object->SetAnchoredPosition({elementsParentWidth * (column + 0.5f) / COLUMNS, -Constants::SHOP_SPACING * row});
-    elementsParent->SetSize({elementsParent->Size().x, row * Constants::SHOP_SPACING + Constants::SHOP_SPACING});
+    object->SetAnchoredPosition(
+        {elementsParentWidth * (column + 0.5f) / COLUMNS, -Constants::SHOP_SPACING * row});
+    elementsParent->SetSize(
+        {elementsParent->Size().x, row * Constants::SHOP_SPACING + Constants::SHOP_SPACING});
     if (element->image) element->image->SetSprite(ShownPicture(resource->PathLocal(), element->image));
     element->SetCost(resource->cost);
     element->id = k;

@@ -16,8 +16,10 @@ void ShopElement::SetCost(int value) {
 
 const std::vector<std::int32_t>* ShopElement::ParentList() const {
     switch (type) {
-        case Type::Backs: return &Shop::purshases.backs;
-        case Type::Backgrounds: return &Shop::purshases.backgrounds;
+        case Type::Backs:
+            return &Shop::purshases.backs;
+        case Type::Backgrounds:
+            return &Shop::purshases.backgrounds;
     }
     engine::Log::Error("Type is not specified");
     return nullptr;

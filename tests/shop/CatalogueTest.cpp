@@ -37,7 +37,8 @@ TEST(PriceList, ReadsOneDecimalPricePerLineAndNothingElse) {
         {"<html><body>Not Found</body></html>", std::nullopt},
         {"100 200\n", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(Resources_Game::ParsePriceList(c.text), c.prices) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(Resources_Game::ParsePriceList(c.text), c.prices) << '"' << c.text << '"';
     std::string many;
     for (int i = 0; i <= Resources_Game::MAX_ITEMS; ++i) many += "1\n";
     EXPECT_FALSE(Resources_Game::ParsePriceList(many)) << "more items than any catalogue holds";
@@ -87,17 +88,26 @@ TEST_F(CatalogueTest, NoPathLeavesTheDataFolder) {
         const char* name;
     };
     const Case cases[] = {
-        {"Backs/", "../../etc/passwd"}, {"../", "Back_1.png"},       {"Backs/", "/etc/passwd"},
-        {"/tmp/", "Back_1.png"},        {"Backs/../../", "x.png"},   {"Backs/", "..\\..\\x.png"},
-        {"Backs/", ""},                 {"Backs", "Back_1.png"},     {"Backs/./", "Back_1.png"},
-        {"Backs/", "C:x.png"},          {"Backs//", "Back_1.png"},   {"", "Back_1.png"},
+        {"Backs/", "../../etc/passwd"},
+        {"../", "Back_1.png"},
+        {"Backs/", "/etc/passwd"},
+        {"/tmp/", "Back_1.png"},
+        {"Backs/../../", "x.png"},
+        {"Backs/", "..\\..\\x.png"},
+        {"Backs/", ""},
+        {"Backs", "Back_1.png"},
+        {"Backs/./", "Back_1.png"},
+        {"Backs/", "C:x.png"},
+        {"Backs//", "Back_1.png"},
+        {"", "Back_1.png"},
     };
     for (const Case& c : cases) {
         Resources_Game::Resource resource(Type::Back, c.name, c.folder, 0);
         EXPECT_EQ(resource.PathLocal(), "") << c.folder << c.name;
         EXPECT_FALSE(resource.IsExistOnDevice()) << c.folder << c.name;
     }
-    EXPECT_TRUE(engine::Log::Contains("The resource path ../Back_1.png leads out of the data folder: it is not used"));
+    EXPECT_TRUE(engine::Log::Contains(
+        "The resource path ../Back_1.png leads out of the data folder: it is not used"));
 }
 
 class DownloadTest : public onlinetest::OnlineFixture {
@@ -116,7 +126,9 @@ protected:
         Constants::RESOURCES_PATH.clear();
         OnlineFixture::TearDown();
     }
-    Resources_Game::ResourcePtr Back() { return std::make_shared<Resources_Game::Resource>(Type::Back, "Back_1.png", "Backs/", 0); }
+    Resources_Game::ResourcePtr Back() {
+        return std::make_shared<Resources_Game::Resource>(Type::Back, "Back_1.png", "Backs/", 0);
+    }
     std::filesystem::path data;
 };
 
@@ -153,11 +165,13 @@ TEST_F(DownloadTest, ADownloadReplacesTheFileOnlyWithAWholeFileOfItsKind) {
 
 TEST_F(DownloadTest, ManyDownloadsRunAtOnceAndEveryOneIsCountedUntilItEnds) {
     for (int i = 1; i <= 9; ++i)
-        WriteBytes(folder / "store" / "Backs" / ("Back_" + std::to_string(i) + ".png"), SolidPng(8, 10, 0xFF112233u));
+        WriteBytes(folder / "store" / "Backs" / ("Back_" + std::to_string(i) + ".png"),
+                   SolidPng(8, 10, 0xFF112233u));
     cloud->Server().InjectFault({"/store/Backs/", 300, 0, "", false, 0});
     std::vector<Resources_Game::ResourcePtr> backs;
     for (int i = 0; i < 9; ++i) {
-        backs.push_back(Resources_Game::Create(Type::Back, Resources_Game::FileNameOf(Type::Back, i), "Backs/", 0));
+        backs.push_back(
+            Resources_Game::Create(Type::Back, Resources_Game::FileNameOf(Type::Back, i), "Backs/", 0));
         CoroutinesManager::Run(FirebaseStorageScript::DownloadFile(backs.back()));
     }
     EXPECT_EQ(FirebaseStorageScript::filesDownloading, 9);
@@ -167,7 +181,8 @@ TEST_F(DownloadTest, ManyDownloadsRunAtOnceAndEveryOneIsCountedUntilItEnds) {
         most = std::max(most, FirebaseStorageScript::OnTheWire());
         return FirebaseStorageScript::filesDownloading == 0;
     }));
-    EXPECT_EQ(most, FirebaseStorageScript::MAX_PARALLEL) << "several at once, and a worker left for the database";
+    EXPECT_EQ(most, FirebaseStorageScript::MAX_PARALLEL)
+        << "several at once, and a worker left for the database";
     for (const auto& back : backs) EXPECT_EQ(back->isDownloaded, true) << back->fileName;
 }
 
@@ -222,7 +237,8 @@ TEST(PictureFit, PicturesAreBroughtToTheirBoxWithoutLosingTheirShape) {
     engine::PicturePtr square = engine::Covering(picture, 40, 40);
     ASSERT_EQ(square->width, 40);
     ASSERT_EQ(square->height, 40);
-    for (int y = 1; y < 39; ++y) EXPECT_EQ(square->At(20, y), 0xFF00FF00u) << "only the middle covers a square, row " << y;
+    for (int y = 1; y < 39; ++y)
+        EXPECT_EQ(square->At(20, y), 0xFF00FF00u) << "only the middle covers a square, row " << y;
     engine::PicturePtr wide = engine::Covering(picture, 50, 100);
     EXPECT_EQ(wide->At(25, 2), 0xFF0000FFu) << "the same shape: all of it";
     EXPECT_EQ(engine::Resized(picture, 100, 200), picture) << "already its size";

@@ -13,7 +13,9 @@ namespace {
 using Fault = cloud::CloudServer::Fault;
 
 Fault Delay(const std::string& path, int ms) { return {path, ms, 0, "", false, 1}; }
-Fault Cut(const std::string& path, std::string firstPart) { return {path, 0, 200, std::move(firstPart), true, 1}; }
+Fault Cut(const std::string& path, std::string firstPart) {
+    return {path, 0, 200, std::move(firstPart), true, 1};
+}
 Fault Answer(const std::string& path, int status, std::string body, int count = 1) {
     return {path, 0, status, std::move(body), false, count};
 }
@@ -76,7 +78,8 @@ TEST_F(ShopFaultsTest, AFullPictureCutInTheMiddleIsPaidOnceAndAppliedWhenChosenA
     auto run = Start();
     run->Script("wait 4\nonline wait");
     const std::string picture = ReadBytes(store / "Backgrounds" / "Background_4.png");
-    cloud->Server().InjectFault(Cut("/store/Backgrounds/Background_4.png", picture.substr(0, picture.size() / 2)));
+    cloud->Server().InjectFault(
+        Cut("/store/Backgrounds/Background_4.png", picture.substr(0, picture.size() / 2)));
     run->Script("shop backgrounds\nchoose 3\nonline wait\ndone\nframes 2");
     engine::Json cut = run->Dump();
     EXPECT_FALSE(std::filesystem::exists(Data() / "Backgrounds" / "Background_4.png"));
@@ -102,7 +105,8 @@ TEST_F(ShopFaultsTest, APictureThatDoesNotDecodeIsNeverAppliedAndTheCurrentOneSt
     cloud->Server().InjectFault(Answer("/store/Backgrounds/Background_4.png", 200, "<html>Not found</html>"));
     run->Script("shop backgrounds\nchoose 3\nonline wait\ndone\nframes 2");
     engine::Json dump = run->Dump();
-    EXPECT_FALSE(std::filesystem::exists(Data() / "Backgrounds" / "Background_4.png")) << "never put in place";
+    EXPECT_FALSE(std::filesystem::exists(Data() / "Backgrounds" / "Background_4.png"))
+        << "never put in place";
     EXPECT_TRUE(LogMentions("is not used (Cannot decode picture"));
     EXPECT_EQ(dump["shop"]["appliedBackground"], 1);
     EXPECT_EQ(dump["shop"]["chosenBackground"], 1);
@@ -179,7 +183,8 @@ TEST_P(ShopCloudDownTest, APurchaseMadeWhileTheCloudIsDownReachesItWhenItIsBackA
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ShopCloudDownTest,
-                         ::testing::Values(CloudDown{"ConnectionCut", true}, CloudDown{"ServerErrors", false}),
+                         ::testing::Values(CloudDown{"ConnectionCut", true},
+                                           CloudDown{"ServerErrors", false}),
                          [](const ::testing::TestParamInfo<CloudDown>& info) { return info.param.name; });
 
 TEST_F(ShopFaultsTest, TheFirstPurchaseWaitsForTheStoredListsAndKeepsWhatTheyHeld) {
@@ -194,7 +199,8 @@ TEST_F(ShopFaultsTest, TheFirstPurchaseWaitsForTheStoredListsAndKeepsWhatTheyHel
     ASSERT_EQ(cloud->Put("users/0/purchases", R"({"backs":[],"backgrounds":[5]})", secret), 200);
     SetCoins("game", 1000);
     cloud->Server().InjectFault(Delay("/users/0/purchases/backgrounds", 3000));
-    std::filesystem::copy_file(store / "Backgrounds" / "Background_4.png", Data() / "Backgrounds" / "Background_4.png");
+    std::filesystem::copy_file(store / "Backgrounds" / "Background_4.png",
+                               Data() / "Backgrounds" / "Background_4.png");
     auto again = Start();
     again->Script("wait 4");
     ASSERT_TRUE(again->UntilCatalogue());
@@ -216,9 +222,10 @@ TEST_F(ShopFaultsTest, ACloudThatRefusesThePurchasesIsAskedAgainWithTheNextOneNo
     run->Script("wait 4\nonline wait");
     cloud->Server().InjectFault(Answer("/users/0/purchases", 401, R"({"error" : "Permission denied"})", 0));
     run->Script("shop backs\nchoose 3\ndone\nonline wait\nwait 200\nonline wait");
-    EXPECT_EQ(engine::Log::Count("The cloud refuses the purchases: they are sent again with the next one or at the "
-                                 "next start"),
-              1);
+    EXPECT_EQ(
+        engine::Log::Count("The cloud refuses the purchases: they are sent again with the next one or at the "
+                           "next start"),
+        1);
     EXPECT_FALSE(run->Shop()["purchasesInCloud"].get<bool>());
     cloud->Server().ClearFaults();
     run->Script("shop backs\nchoose 5\ndone\nonline wait");

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -22,7 +22,8 @@ const std::vector<int> BACK_PRICES = {0, 50, 100, 150, 200, 250, 300, 350, 400, 
 std::string SolidPng(int w, int h, std::uint32_t rgba) {
     engine::Picture picture(w, h);
     for (std::uint32_t& pixel : picture.pixels) pixel = rgba;
-    auto temp = std::filesystem::temp_directory_path() / ("quenlow-shop-png-" + std::to_string(::getpid()) + ".png");
+    auto temp =
+        std::filesystem::temp_directory_path() / ("quenlow-shop-png-" + std::to_string(::getpid()) + ".png");
     EXPECT_TRUE(engine::SavePng(picture, temp.string()));
     std::string bytes = ReadBytes(temp);
     std::filesystem::remove(temp);
@@ -50,7 +51,8 @@ void MakeStore(const std::filesystem::path& root) {
     };
     for (std::size_t i = 0; i < BACKGROUND_PRICES.size(); ++i) {
         const std::string name = "Background_" + std::to_string(i + 1) + ".png";
-        const std::uint32_t colour = engine::Picture::Pack(std::uint8_t(20 * i), 90, std::uint8_t(200 - 10 * i), 255);
+        const std::uint32_t colour =
+            engine::Picture::Pack(std::uint8_t(20 * i), 90, std::uint8_t(200 - 10 * i), 255);
         WriteBytes(root / "Backgrounds" / name, SolidPng(36, 64, colour));
         WriteBytes(root / "Backgrounds" / "Miniatures" / name, SolidPng(18, 32, colour));
     }
@@ -154,7 +156,8 @@ void ShopFixture::SetParamLine(const std::string& name, int line, const std::str
 int ShopFixture::DownloadsOf(const std::string& relative) {
     int count = 0;
     for (const engine::LogLine& line : engine::Log::Captured())
-        if (line.text.rfind("DownloadFile from  ", 0) == 0 && line.text.find("/store/" + relative + "  to  ") != std::string::npos)
+        if (line.text.rfind("DownloadFile from  ", 0) == 0 &&
+            line.text.find("/store/" + relative + "  to  ") != std::string::npos)
             ++count;
     return count;
 }

@@ -62,7 +62,8 @@ TEST_F(ShopGameTest, AFirstRunFetchesThePriceListsPreviewsAndBacksASecondRunOnly
             EXPECT_EQ(DownloadsOf("Backgrounds/Miniatures/Background_" + name), 1) << n;
             EXPECT_EQ(DownloadsOf("Backs/Back_" + name), 1) << n;
             EXPECT_EQ(DownloadsOf("Backgrounds/Background_" + name), 0) << "full size only when bought";
-            EXPECT_EQ(ReadBytes(Data() / "Backs" / ("Back_" + name)), ReadBytes(store / "Backs" / ("Back_" + name)));
+            EXPECT_EQ(ReadBytes(Data() / "Backs" / ("Back_" + name)),
+                      ReadBytes(store / "Backs" / ("Back_" + name)));
         }
         EXPECT_EQ(Downloads(), 2 + 24);
         EXPECT_EQ(ReadBytes(Data() / "Data" / "Backgrounds"), ReadBytes(store / "Data" / "Backgrounds"));
@@ -155,7 +156,9 @@ TEST_F(ShopGameTest, ABoughtLookIsOnTheTableAndEveryCardNowAtTheNextDealAndAfter
     {
         auto run = Start();
         run->Script("wait 4\nonline wait\ndeal random 7\nwait 2");
-        run->Script("shop backs\nchoose 2\ndone\nshop backgrounds\nchoose 3\nonline wait\ndone\nonline wait\nframes 2");
+        run->Script(
+            "shop backs\nchoose 2\ndone\nshop backgrounds\nchoose 3\nonline wait\ndone\nonline wait\nframes "
+            "2");
         EXPECT_EQ(run->Dump()["coins"], 1000 - 100 - 400);
         ExpectEveryFaceDownCardShows(BackColour(2));
         EXPECT_TRUE(ShowsColour(TablePictures::Instance()->background->picture, BackgroundColour(3)));
@@ -177,7 +180,8 @@ TEST_F(ShopGameTest, OfflineOwnedItemsStillApplyAndAnItemNotOnTheDeviceAsksForTh
     SetCoins("game", 1000);
     {
         auto run = Start();
-        run->Script("wait 4\nonline wait\nshop backs\nchoose 2\ndone\nshop backs\nchoose 4\ndone\nonline wait");
+        run->Script(
+            "wait 4\nonline wait\nshop backs\nchoose 2\ndone\nshop backs\nchoose 4\ndone\nonline wait");
         run->Script("shop backgrounds\nchoose 3\nonline wait\ndone\nonline wait\nquit");
     }
     auto offline = Start();
@@ -213,7 +217,8 @@ TEST_F(ShopGameTest, PurchasedItemsComeAtStartAndTheChosenOneIsAppliedWhenItsFil
     // and 4 chosen; its file is here, that of 1 is not.
     ASSERT_EQ(cloud->Put("users/0/purchases", R"({"backs":[],"backgrounds":[4,1]})", secret), 200);
     SetParamLine("game", BACKGROUND_ID_LINE, "4");
-    std::filesystem::copy_file(store / "Backgrounds" / "Background_5.png", Data() / "Backgrounds" / "Background_5.png");
+    std::filesystem::copy_file(store / "Backgrounds" / "Background_5.png",
+                               Data() / "Backgrounds" / "Background_5.png");
     engine::Log::ClearCaptured();
     auto again = Start();
     again->Script("wait 4\nonline wait\nframes 2");

@@ -61,8 +61,7 @@ void DumpShop(engine::Json& out) {
     shop["downloads"] = FirebaseStorageScript::filesDownloading;
     shop["downloading"] = FirebaseStorageScript::Downloading();
     NetworkPopUp* popUp = NetworkPopUp::Instance();
-    shop["networkPopUp"] =
-        popUp && popUp->messageText ? engine::Json(popUp->messageText->GetText()) : engine::Json(nullptr);
+    shop["networkPopUp"] = popUp ? engine::Json(popUp->message) : engine::Json(nullptr);
     out["shop"] = shop;
 }
 

@@ -20,6 +20,7 @@ NetworkPopUp* NetworkPopUp::CreatePopUpDownloading(const std::string& text,
     if (Instance() != popUp) return nullptr;  // a second one is on its way out
     engine::SceneObject* message = root->FindDeep("Text");
     popUp->messageText = message ? message->GetComponent<engine::Text>() : nullptr;
+    popUp->message = text;
     if (popUp->messageText) popUp->messageText->SetText(text);
     popUp->StartRoutine(popUp->WaitToClose(std::move(closingConditional), std::move(eventAfterClosing)));
     return popUp;

@@ -17,6 +17,8 @@ public:
     using EventAfterClosing = std::function<void()>;
 
     engine::Text* messageText = nullptr;
+    // The message as it was given (the text widget may show it wrapped to the card).
+    std::string message;
 
     void Awake() override { RegisterSingleton(); }
 

@@ -3,6 +3,7 @@
 // holds the player back while files arrive.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/Scene.h"
@@ -211,7 +212,15 @@ SceneObject* MakeNetworkPopUp(SceneObject* parent) {
         turning->SetLocalRotation(
             std::fmod(turning->LocalRotation() - engine::Time::DeltaTime() * 300.f, 360.f));
     });
-    kit::Text(card, "Text", "", PanelsKit::BODY_SIZE, {0, -80}, {740, 120}, kit::TEXT, Align::Center, true);
+    engine::Text* message = kit::Text(card, "Text", "", PanelsKit::BODY_SIZE, {0, -80}, {740, 120}, kit::TEXT,
+                                      Align::Center, true);
+    // The message is set by whoever opens the pop-up: it is wrapped to the card here.
+    auto shown = std::make_shared<std::string>();
+    PanelsKit::Follow(message->Object(), [message, shown] {
+        if (message->GetText() == *shown) return;
+        *shown = PanelsKit::Wrap(message->GetText(), 740, PanelsKit::BODY_SIZE, true);
+        message->SetText(*shown);
+    });
     return screen;
 }
 

@@ -90,8 +90,9 @@ void RegisterTableCommands(Driver& driver);
 void RegisterInputCommands(Driver& driver);
 void RegisterFlowCommands(Driver& driver);
 void RegisterUiCommands(Driver& driver);  // after the table's: it extends their "option"
-void RegisterRecordCommands(Driver& driver);
 void RegisterOnlineCommands(Driver& driver);
+void RegisterShopCommands(Driver& driver);  // called by RegisterUiCommands
+void RegisterRecordCommands(Driver& driver);
 
 // Parsing helpers shared by the command files. A number outside [min, max] is refused with
 // a DriverError naming `what`, before anything converts it: a float too large for an int

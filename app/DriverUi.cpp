@@ -139,4 +139,5 @@ void RegisterUiCommands(Driver& driver) {
         TheSettings().ShowTutorial();
         d.Frames(1);
     });
+    RegisterShopCommands(driver);
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/StoreFolder.h"
 #include "engine/Files.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -34,10 +35,13 @@ OnlineSettings EmbeddedCloud::Resolve(const AppSettings& settings, const std::st
     options.address = "127.0.0.1";
     options.port = 0;
     options.databaseFile = dataDir + DATABASE_FILE;
-    options.storeDir = dataDir + STORE_FOLDER;
+    // The shop's store installed with the game (or the build's); without one, a folder
+    // of its own that stays empty.
+    options.storeDir = FindStoreFolder();
+    if (options.storeDir.empty()) options.storeDir = dataDir + STORE_FOLDER;
     std::string error;
-    if (!engine::MakeDirs(options.storeDir)) {
-        error = "cannot create " + options.storeDir;
+    if (!engine::MakeDirs(dataDir + FOLDER) || !engine::MakeDirs(options.storeDir)) {
+        error = "cannot create " + dataDir + FOLDER + " or " + options.storeDir;
     } else {
         auto server = std::make_unique<cloud::CloudServer>(options);
         if (server->Start(&error)) server_ = std::move(server);

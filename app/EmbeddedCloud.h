@@ -1,6 +1,7 @@
 // The local cloud inside the game's own process: with no cloud database in the settings,
 // the game serves its own on a loopback port nobody else has chosen, with the tree in
-// <data>/cloud/cloud.sqlite and the file store in <data>/cloud/store/, so every online
+// <data>/cloud/cloud.sqlite and the shop's store installed with the game as its file store
+// (app/StoreFolder.h; <data>/cloud/store/ when there is none), so every online
 // feature works on one machine without a network or anything to set up. With a database
 // address in the settings the hosted (or shared) services are used and nothing is started.
 #pragma once

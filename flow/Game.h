@@ -149,6 +149,20 @@ public:
     std::function<void()> onCelebrate;
     std::function<void(std::function<void()> onShowEnded)> playCardShow;
 
+    // The shop's looks (GameLooks.cpp): the table background and the card back of the
+    // catalogue's item id, read from its downloaded file and decoded. A file that cannot be
+    // read or decoded changes nothing (the error goes to the log) and gives false. The
+    // background's choice is stored (BackgroundId); the back's is stored by the shop.
+    static bool SetBackground(int idBackground);
+    static bool SetCardsBack(int idBack);
+    // Where the decoded pictures go: the scene fits them to the screen and the cards (and
+    // again when those change size). Without a hook the picture is shown as it is.
+    struct LooksHooks {
+        std::function<void(engine::PicturePtr picture, const std::string& path)> showBackground;
+        std::function<void(engine::PicturePtr picture, const std::string& path)> showCardBack;
+    };
+    static inline LooksHooks looksHooks;
+
     // "{0}:{1:00}": whole minutes and the remaining whole seconds.
     static std::string FormatTime(float seconds);
     // Forced deal kind, for the driver: "" follows the player's winning-deal share.

@@ -1,6 +1,7 @@
 // The player's identity and the connectivity probe. The id is registered once in the
 // cloud and kept in the parameter file; the probe fetches a well-known page with a short
-// time-out. (The resource downloads belong here too and come with the shop.)
+// time-out. The start-up downloads of the shop's catalogue and the player's purchases are
+// here too (their bodies in NetworkDownloads.cpp).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "fx/Singleton.h"
+#include "online/Resources_Game.h"
 
 class Network : public engine::Component, public fx::Singleton<Network> {
 public:
@@ -45,6 +47,17 @@ public:
     // The stored form of the id: decimal, 64 bits, never negative. Throws
     // std::runtime_error for anything else.
     static std::int64_t ParsePlayerId(const std::string& text);
+
+    // The price lists (at every start), then the catalogue, with the download of every
+    // preview and card back not on the device.
+    static engine::Routine DownloadMiniatures();
+    // Starts DownloadPurchasesData for the backs, then for the backgrounds, on the Network
+    // object, and keeps the cloud's purchase record in step with the device's.
+    static void DownloadData();
+    // The device's purchases of a kind (Back or Background) are set up at once; then,
+    // once the player id is known, the cloud's list is read and merged, and what it added
+    // is set up too.
+    static engine::Routine DownloadPurchasesData(Resources_Game::Type type);
 
     // A new scene has asked nothing yet.
     static void Reset() { gettingPlayerId_ = false; }

@@ -3,6 +3,9 @@
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "flow/GameResume.h"
+#include "online/PurchaseStore.h"
+#include "online/Resources_Game.h"
+#include "shop/ShopElement.h"
 #include "storage/GameData.h"
 #include "table/Card.h"
 #include "table/Constants.h"
@@ -25,4 +28,10 @@ void StartFreshRun() {
     Settings::SetCurrentOrientation(ScreenOrientation::Portrait);
     Constants::Reset();
     GameResume::ForgetSaves();
+    Resources_Game::Reset();
+    Resources_Game::applyBack = {};
+    Resources_Game::applyBackground = {};
+    PurchaseStore::Reset();
+    Game::looksHooks = {};
+    ShopElement::shopElementShadowCurrent.Reset();
 }

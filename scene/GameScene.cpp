@@ -7,6 +7,7 @@
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "fx/Technical.h"
+#include "online/FirebaseStorageScript.h"
 #include "scene/CardArt.h"
 #include "scene/Celebrations.h"
 #include "scene/FreshRun.h"
@@ -224,6 +225,7 @@ std::array<SceneObject*, UI::MENU_COUNT> BuildMenuPanels(SceneObject* canvas) {
     set(UI::Menu::Main, panels::BuildMainMenu(canvas));
     set(UI::Menu::Settings, panels::BuildSettings(canvas));
     set(UI::Menu::ShopMenu, panels::BuildShopMenu(canvas));
+    set(UI::Menu::Shop, panels::BuildShop(canvas));
     set(UI::Menu::Winning, panels::BuildWinning(canvas));
     SceneObject* info = panels::BuildInfo(canvas);
     set(UI::Menu::Info, info);
@@ -246,6 +248,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     Settings::applyScreenOrientation = {};
     SceneObject* systems = BuildSystems(scene);
     WireOnline(systems, options.online, options.dataFolder);
+    systems->AddChild("FirebaseStorageScript")->AddComponent<FirebaseStorageScript>();
 
     SceneObject* canvasObject = scene.CreateObject("Canvas");
     engine::Canvas* canvas = canvasObject->AddComponent<engine::Canvas>();
@@ -305,6 +308,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     std::array<SceneObject*, UI::MENU_COUNT> menus = BuildMenuPanels(canvasObject);
     SceneObject* finishPopUp = panels::BuildFinishPopUp(canvasObject);
     prefabs->popupPrefab = [](SceneObject* parent) { return panels::MakePopup(parent); };
+    prefabs->networkPopUpPrefab = [](SceneObject* parent) { return panels::MakeNetworkPopUp(parent); };
     if (options.splash) panels::BuildSplash(canvasObject);
 
     canvasObject->SetActive(false);
@@ -320,6 +324,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     wiring::WireTable(pictures);
     wiring::WireFlow(game);
     wiring::WireStorage();
+    wiring::WireShop(pictures);
     marks::Install(table, canvasObject, pictures);
     UI::ShowMenu(UI::Menu::Game);
 }

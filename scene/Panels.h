@@ -17,7 +17,13 @@ namespace panels {
 
 engine::SceneObject* BuildMainMenu(engine::SceneObject* canvas);
 engine::SceneObject* BuildSettings(engine::SceneObject* canvas);
+// The shop's entry (its two kinds) and the shop itself (PanelsShop.cpp), with the templates
+// of an item of its grid, of the selection's highlight and of the downloading pop-up.
 engine::SceneObject* BuildShopMenu(engine::SceneObject* canvas);
+engine::SceneObject* BuildShop(engine::SceneObject* canvas);
+engine::SceneObject* MakeShopElement(engine::SceneObject* parent);
+engine::SceneObject* MakeShopHighlight(engine::SceneObject* parent);
+engine::SceneObject* MakeNetworkPopUp(engine::SceneObject* parent);
 
 engine::SceneObject* BuildWinning(engine::SceneObject* canvas);
 engine::SceneObject* BuildTrophy(engine::SceneObject* canvas);

@@ -1,4 +1,4 @@
-// The main menu, the options and the shop's entry.
+// The main menu and the options.
 #include <string>
 
 #include "flow/Game.h"
@@ -164,24 +164,6 @@ SceneObject* BuildSettings(SceneObject* canvas) {
         settings->isLeftHandModeText = leftHand.label;
         settings->orientationText = orientation.label;
     }
-    return screen;
-}
-
-SceneObject* BuildShopMenu(SceneObject* canvas) {
-    SceneObject* screen = PanelsKit::Screen(canvas, "ShopMenuPanel");
-    SceneObject* card = PanelsKit::Card(screen, "Card", {PanelsKit::CARD_WIDTH, 950});
-    PanelsKit::Title(card, "Shop");
-    PanelsKit::CloseButton(card, "ShopMenuCloseButton");
-    kit::Image(card, "Coin", {-120, 210}, {110, 110}, IconOf(Icon::Coin))->raycastTarget = false;
-    engine::Text* coins = kit::Text(card, "ShopCoinsText", std::to_string(GameData::Coins()), 64, {90, 210},
-                                    {260, 90}, kit::GOLD, engine::Text::Align::Left, true);
-    if (GameData* data = GameData::Instance()) data->coinsOutputs.push_back(coins);
-    kit::Text(
-        card, "ShopSoonText",
-        PanelsKit::Wrap("The shop opens soon: new table backgrounds and card backs to spend your coins on.",
-                        PanelsKit::ROW_WIDTH, PanelsKit::BODY_SIZE),
-        PanelsKit::BODY_SIZE, {0, 0}, {PanelsKit::ROW_WIDTH, 240}, kit::TEXT);
-    PanelsKit::Back(card, "ShopMenuBackButton", [] { UI::ShowMenu(UI::Menu::Main); });
     return screen;
 }
 

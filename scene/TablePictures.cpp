@@ -90,6 +90,9 @@ void TablePictures::Rebuild(float pixelsPerUnit, float cardScale) {
 
     builtPixelsPerUnit_ = pixelsPerUnit;
     builtCardScale_ = cardScale;
+    cardPixelsW_ = w, cardPixelsH_ = h;
+    screenPixelsW_ = bw, screenPixelsH_ = bh;
+    FitBought(nullptr, nullptr);
     if (engine::Scene* scene = GetScene()) scene->MarkDirty();
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -34,7 +35,20 @@ public:
     SpriteRef Icon(CardArt::IconKind kind) const { return icons[std::size_t(kind)]; }
     float BuiltPixelsPerUnit() const { return builtPixelsPerUnit_; }
 
+    // A bought background or card back shown in place of the table's own, in the same
+    // sprites, so every card (face down now, on the stock, dealt next) and the table follow
+    // at once. The picture is fitted to the screen or the card and dropped; its file is
+    // read again whenever that size changes (TablePicturesBought.cpp).
+    void UseBackground(const engine::PicturePtr& picture, const std::string& path);
+    void UseBack(const engine::PicturePtr& picture, const std::string& path);
+    const std::string& BoughtBackgroundPath() const { return boughtBackground_; }
+    const std::string& BoughtBackPath() const { return boughtBack_; }
+
 private:
+    void FitBought(engine::PicturePtr background, engine::PicturePtr back);
+    std::string boughtBackground_, boughtBack_;
+    int cardPixelsW_ = 0, cardPixelsH_ = 0;
+    int screenPixelsW_ = 0, screenPixelsH_ = 0;
     float builtPixelsPerUnit_ = 0;
     float builtCardScale_ = 0;
 };

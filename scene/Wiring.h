@@ -22,5 +22,9 @@ void WireStorage();
 // What the platform tells the game: an error that reached the frame loop, or the application
 // sent to the background, saves the game in progress (the game then goes on).
 void WireApplication(engine::Application& app);
+// The shop's questions to the interface, and where the bought looks go: the catalogue's
+// "apply a back" and "apply a background", and the decoded pictures to the table's own
+// sprites (WireShop.cpp).
+void WireShop(TablePictures* pictures);
 
 }  // namespace wiring

@@ -102,6 +102,9 @@ public:
 
     // Shows the face or the back now, without animation.
     void ShowSide(bool opened);
+    // Every card that lies face down shows the host's back now: the card back has been
+    // replaced (CardBacks.cpp). Face-up cards show it when they are next turned down.
+    static void SetCardsBack();
     void SetShadowVisible(bool visible);
 
     static constexpr float MOVE_TIME = 0.15f;

@@ -6,6 +6,9 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "online/FirebaseStorageScript.h"
+#include "online/NetworkPopUp.h"
+#include "shop/Shop.h"
 #include "table/Constants.h"
 #include "ui/StatisticPanel.h"
 #include "ui/TrophyPanel.h"
@@ -26,6 +29,9 @@ void Prepare(UI::Menu menu) {
             break;
         case UI::Menu::Statistic:
             if (StatisticPanel* statistic = StatisticPanel::Instance()) statistic->SetStatistic();
+            break;
+        case UI::Menu::Shop:
+            if (Shop* shop = Shop::Instance()) shop->RefreshShop();
             break;
         default:
             break;
@@ -68,6 +74,20 @@ void UI::HideAll() {
 void UI::ShowMenu(Menu menu) {
     UI* ui = Instance();
     if (!ui) return;
+    // The files still coming when a panel opens (written only when there are any: a zero
+    // on every opening would bury the log's real lines).
+    if (FirebaseStorageScript::filesDownloading > 0)
+        engine::Log::Info(std::to_string(FirebaseStorageScript::filesDownloading));
+    // The shop shows pictures that may still be arriving: it opens once they are all here.
+    if (menu == Menu::Shop && FirebaseStorageScript::filesDownloading > 0) {
+        NetworkPopUp::CreatePopUpDownloading(
+            "Downloading Resources...", [] { return FirebaseStorageScript::filesDownloading == 0; },
+            [] {
+                ShowMenu(Menu::Shop);
+                if (Shop* shop = Shop::Instance()) shop->RefreshShop();
+            });
+        return;
+    }
     engine::SceneObject* panel =
         int(menu) >= 0 && int(menu) < MENU_COUNT ? ui->menus[std::size_t(menu)] : nullptr;
     // A panel this scene does not have would leave the player with nothing on the screen

@@ -14,6 +14,23 @@ trap 'rm -rf "$OUT"' EXIT
     { echo "the first run failed:"; cat "$OUT/err1"; exit 1; }
 "$GAME" --headless --data-dir "$OUT/d" --script "$HERE/data/whole_game_part2.txt" >>"$OUT/dumps.json" 2>"$OUT/err2" ||
     { echo "the resumed run failed:"; cat "$OUT/err2"; exit 1; }
+# What the game learns from the network (today's date, whether an answer has come yet, the
+# shop's downloads in progress) depends on the day and on real time, not on the play.
+python3 - "$OUT/dumps.json" <<'PY' || { echo "the dumps are not JSON"; exit 1; }
+import json, sys
+path = sys.argv[1]
+text, decoder, at, dumps = open(path).read(), json.JSONDecoder(), 0, []
+while True:
+    while at < len(text) and text[at].isspace():
+        at += 1
+    if at >= len(text):
+        break
+    dump, at = decoder.raw_decode(text, at)
+    for volatile in ("internetDate", "online", "shop"):
+        dump.pop(volatile, None)
+    dumps.append(json.dumps(dump, indent=2))
+open(path, "w").write("\n".join(dumps) + "\n")
+PY
 if [ "${2:-}" = "--record" ]; then
     cp "$OUT/dumps.json" "$HERE/data/whole_game_dumps.json"
     echo "recorded"

@@ -70,8 +70,9 @@ TEST_F(OnlineGameTest, TwoInstallationsGetZeroAndOneAndTheFirstAgainAsksNothing)
         run.Script("online wait");
         EXPECT_EQ(run.Dump()["playerId"], 1);
     }
-    // Had the first installation asked for its id again, these answers would stop it.
-    cloud->Server().InjectFault({"/users", 0, 500, "", false, 0});
+    // Had the first installation asked for its id again (it counts the players first),
+    // these answers would stop it.
+    cloud->Server().InjectFault({"/users.json", 0, 500, "", false, 0});
     engine::Log::ClearCaptured();
     GameRun again(first, cloud->Settings());
     again.Script("online wait");
@@ -129,7 +130,10 @@ TEST_F(OnlineGameTest, WithoutADatabaseInTheSettingsTheGameServesItsOwnCloud) {
     EXPECT_EQ(online.storageRoot, base + "/store/");
     EXPECT_EQ(online.dateEndpoint, base + "/in.php");
     EXPECT_EQ(online.probePage, base + "/probe");
-    EXPECT_TRUE(std::filesystem::is_directory(data / "cloud" / "store"));
+    // Its file store is the shop's store installed with the game (the build's here).
+    engine::HttpRequest priceList;
+    priceList.url = online.storageRoot + "Data/Backgrounds";
+    EXPECT_EQ(engine::Http::Perform(priceList).status, 200);
     {
         GameRun run(data, online);
         run.Script("online wait");

@@ -78,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
 class UiMenuTest : public UiFixture {};
 
 TEST_F(UiMenuTest, BackKeyOnAPanelTheSceneLacksOpensTheMenuAndSuchAPanelIsNeverOpened) {
-    // The shop's list and the daily panels come with their own parts of the game: asking
-    // for them must not leave the player on an empty screen.
-    for (Menu missing : {Menu::Shop, Menu::DailyChallenge, Menu::DailyBonus}) {
+    // The daily panels come with their own part of the game: asking for them must not
+    // leave the player on an empty screen.
+    for (Menu missing : {Menu::DailyChallenge, Menu::DailyBonus}) {
         UI::ShowMenu(Menu::Settings);
         UI::ShowMenu(missing);
         EXPECT_EQ(UI::menuCurrent, Menu::Settings);

@@ -1,0 +1,4 @@
+list(APPEND QUENLOW_SOURCES
+  app/DriverShop.cpp
+  app/StoreFolder.cpp
+)

@@ -1,0 +1,5 @@
+list(APPEND QUENLOW_SOURCES
+  scene/PanelsShop.cpp
+  scene/TablePicturesBought.cpp
+  scene/WireShop.cpp
+)

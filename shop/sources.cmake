@@ -1,0 +1,4 @@
+list(APPEND QUENLOW_SOURCES
+  shop/Shop.cpp
+  shop/ShopElement.cpp
+)

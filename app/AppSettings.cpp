@@ -64,6 +64,7 @@ AppSettings AppSettings::Parse(const std::string& text, const std::string& where
     ReadText(root, "storageRoot", settings.storageRoot, where);
     ReadText(root, "dateEndpoint", settings.dateEndpoint, where);
     ReadText(root, "probePage", settings.probePage, where);
+    ReadText(root, "caFile", settings.caFile, where);
     ReadText(root, "supportMail", settings.supportMail, where);
     ReadLinks(root, settings.helpLinks, where);
     return settings;

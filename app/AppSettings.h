@@ -26,6 +26,9 @@ struct AppSettings {
     std::string dateEndpoint;
     // The page fetched to learn whether the device is online; empty: the local cloud's.
     std::string probePage;
+    // A CA bundle (PEM) that server certificates are checked against, for an operator's
+    // own certificate; empty: the system's store.
+    std::string caFile;
     std::string supportMail = "support@quenlow.example";
     std::vector<HelpLink> helpLinks = {
         {"Our Website", "https://quenlow.example/"},

@@ -74,6 +74,7 @@ void RegisterTableCommands(Driver& driver);
 void RegisterInputCommands(Driver& driver);
 void RegisterFlowCommands(Driver& driver);
 void RegisterUiCommands(Driver& driver);  // after the table's: it extends their "option"
+void RegisterOnlineCommands(Driver& driver);
 
 // Parsing helpers shared by the command files.
 int ParseInt(const std::string& text, const std::string& what);

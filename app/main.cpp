@@ -6,6 +6,7 @@
 #include "app/AppSettings.h"
 #include "app/CommandLine.h"
 #include "app/Driver.h"
+#include "app/EmbeddedCloud.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "scene/CardArt.h"
@@ -49,8 +50,11 @@ int main(int argc, char** argv) {
     if (!line->headless) app.SetWindowIcon(*CardArt::AppIcon(64));
     // Headless runs open no sound device; a window without one plays silently.
     engine::Audio::Init(line->headless);
-    BuildGameScene(app);
-    AppSettings::Load(app.DataDir()).ApplyTo(app.GetScene());
+    AppSettings settings = AppSettings::Load(app.DataDir());
+    // Declared after the application, so that it stops before the application goes.
+    EmbeddedCloud cloud;
+    BuildGameScene(app, cloud.Resolve(settings, app.DataDir()));
+    settings.ApplyTo(app.GetScene());
 
     Driver driver(app);
     RegisterBasicCommands(driver);
@@ -58,6 +62,7 @@ int main(int argc, char** argv) {
     RegisterInputCommands(driver);
     RegisterFlowCommands(driver);
     RegisterUiCommands(driver);
+    RegisterOnlineCommands(driver);
     driver.Frames(1);  // the scene starts: every Start runs before the first command
 
     int result = 0;

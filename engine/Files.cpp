@@ -65,9 +65,9 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) 
     return ReadAll<std::vector<std::uint8_t>>(path);
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view data) {
+void WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode) {
     const std::string temp = TemporaryName(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
     if (fd < 0) Fail("Cannot create", temp, errno);
     try {
         WriteAllTo(fd, data, temp);

@@ -18,7 +18,9 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
 // folder, is flushed to the disk, and is renamed over the file. A crash or a power cut
 // leaves either the old content or the new one, never half a file. Throws
 // std::runtime_error (the file is untouched and no temporary file is left) on failure.
-void WriteFileAtomic(const std::string& path, std::string_view data);
+// `mode` is the new file's permission bits (less the process's umask): 0600 keeps a
+// secret from other users of the machine.
+void WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode = 0666);
 
 // The lines of a text: LF, CR and CRLF all end a line (files copied between platforms
 // arrive with any of them); a last line without a line end still counts, and nothing after

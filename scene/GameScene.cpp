@@ -19,6 +19,7 @@
 #include "scene/TablePictures.h"
 #include "scene/VideoTemplate.h"
 #include "scene/Wiring.h"
+#include "scene/WireOnline.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
 #include "table/Card.h"
@@ -243,6 +244,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     // by this one: only BuildGameScene(app) hands the window over.
     Settings::applyScreenOrientation = {};
     SceneObject* systems = BuildSystems(scene);
+    WireOnline(systems, options.online, options.dataFolder);
 
     SceneObject* canvasObject = scene.CreateObject("Canvas");
     engine::Canvas* canvas = canvasObject->AddComponent<engine::Canvas>();
@@ -320,8 +322,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     UI::ShowMenu(UI::Menu::Game);
 }
 
-void BuildGameScene(engine::Application& app) {
+void BuildGameScene(engine::Application& app, const OnlineSettings& online) {
     GameSceneOptions options;
+    options.online = online;
     options.dataFolder = app.DataDir();
     options.pixelWidth = app.PixelWidth();
     options.pixelHeight = app.PixelHeight();

@@ -4,4 +4,5 @@ list(APPEND QUENLOW_SOURCES
   scene/TableFit.cpp
   scene/TablePictures.cpp
   scene/Wiring.cpp
+  scene/WireOnline.cpp
 )

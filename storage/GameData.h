@@ -12,6 +12,7 @@
 
 #include "engine/Graphics.h"
 #include "fx/Singleton.h"
+#include "storage/DailyGameResult.h"
 
 class GameData : public engine::Component, public fx::Singleton<GameData> {
 public:
@@ -19,6 +20,8 @@ public:
     // What the winning-deal panel offers, and what a resume sets, while nothing was stored.
     static constexpr int DEFAULT_WINNING_DEAL = 70;
     static constexpr int DEFAULT_COMPLEXITY = 30;
+
+    using DailyGameResult = ::DailyGameResult;
 
     std::vector<engine::Text*> coinsOutputs;
     static std::optional<std::int64_t> playerId;

@@ -7,6 +7,8 @@
 #include "flow/Game.h"
 #include "fx/Technical.h"
 #include "flow/GameResume.h"
+#include "online/Network.h"
+#include "online/NetworkTime.h"
 #include "storage/Saving.h"
 #include "ui/UI.h"
 
@@ -22,7 +24,13 @@ void SplashScreen::Awake() {
     if (!image) image = Object()->GetComponent<engine::Image>();
 }
 
+void SplashScreen::StartOnlineServices() {
+    NetworkTime::GetDateTimeCurrent();
+    Network::StartGetPlayerId();
+}
+
 void SplashScreen::Start() {
+    StartOnlineServices();
     // The table gets ready behind the splash.
     UI::HideAll();
     UI::ShowMenu(UI::Menu::Game);

@@ -17,6 +17,9 @@ public:
     void Awake() override;
     void Start() override;
 
+    // The internet date and the player's id, asked for in the background while the
+    // game is usable; they run on the network object, which starting a game leaves alone.
+    static void StartOnlineServices();
     // The step after the fade: the saved game comes back, or the table is cleared; then
     // the splash goes.
     void ResumeStep();

@@ -38,6 +38,7 @@ protected:
         RegisterInputCommands(*driver);
         RegisterFlowCommands(*driver);
         RegisterUiCommands(*driver);
+        RegisterOnlineCommands(*driver);
         driver->Frames(1);
     }
     void TearDown() override {

@@ -1,0 +1,4 @@
+list(APPEND QUENLOW_SOURCES
+  app/DriverOnline.cpp
+  app/EmbeddedCloud.cpp
+)

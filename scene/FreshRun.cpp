@@ -1,5 +1,6 @@
 #include "scene/FreshRun.h"
 
+#include "daily/DailyBonus.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "storage/GameData.h"
@@ -23,4 +24,5 @@ void StartFreshRun() {
     UI::menuCurrent = UI::Menu::Main;
     Settings::SetCurrentOrientation(ScreenOrientation::Portrait);
     Constants::Reset();
+    DailyBonus::Reset();
 }

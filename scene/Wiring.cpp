@@ -2,10 +2,16 @@
 
 #include <string>
 
+#include "daily/Calendar.h"
+#include "daily/Daily.h"
+#include "daily/DailyBonus.h"
+#include "daily/DailyLedger.h"
+#include "daily/DailyResults.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "flow/GameResume.h"
 #include "fx/Prefabs.h"
+#include "online/Network.h"
 #include "scene/CardArt.h"
 #include "scene/TablePictures.h"
 #include "storage/GameData.h"
@@ -70,6 +76,29 @@ void WireStorage() {
         if (Game* game = Game::Instance()) game->SetIsVegasModeGame(on);
     };
     hooks.setGameSeed = [](int seed) { GameLogic::gameSeed = seed; };
+}
+
+void WireDaily(Game* game, const std::string& dataFolder) {
+    DailyLedger::SetFolder(dataFolder);
+    engine::Ref<Game> ref(game);
+    game->onDailyWon = [ref] {
+        Game* g = ref.Get();
+        Calendar* calendar = Calendar::Instance();
+        // The calendar's date is the challenge's date once its game has started.
+        GameData::DailyWon(Game::Steps(), g ? g->GameTime() : 0.f,
+                           calendar ? calendar->dateCurrent : Calendar::Today());
+    };
+    GameData::dailyWonHook = [](int steps, float time, fx::DateTime date) {
+        DailyResults::DailyWon(steps, time, date);
+    };
+    Daily::menuHooks.showGameMenu = [] { UI::ShowMenu(UI::Menu::Game); };
+    DailyBonus::menuHooks.showBonusMenu = [] { UI::ShowMenu(UI::Menu::DailyBonus); };
+    DailyBonus::menuHooks.showGameMenu = [] { UI::ShowMenu(UI::Menu::Game); };
+    if (Network* network = Network::Instance())
+        network->onPlayerIdKnown = [](std::int64_t) {
+            DailyBonus::GetInfoFromServer();
+            DailyResults::SendPending();
+        };
 }
 
 }  // namespace wiring

@@ -3,6 +3,8 @@
 // BuildGameScene calls them once the objects they connect exist.
 #pragma once
 
+#include <string>
+
 class Game;
 class TablePictures;
 class UI;
@@ -16,5 +18,9 @@ void WireTable(TablePictures* pictures);
 void WireFlow(Game* game);
 // What a resume restores on the live game and the options.
 void WireStorage();
+// The daily features: a won daily challenge to its record, the player's id to the bonus
+// and to the results waiting for the cloud, the menus the daily panels open, and the data
+// folder their records live in.
+void WireDaily(Game* game, const std::string& dataFolder);
 
 }  // namespace wiring

@@ -61,6 +61,10 @@ void GameData::Start() {
     }
 }
 
+void GameData::DailyWon(int steps, float time, fx::DateTime dailyDate) {
+    if (dailyWonHook) dailyWonHook(steps, time, dailyDate);
+}
+
 void GameData::SetCoins(int value) {
     _coins = std::max(0, value);
     // Shown before it is stored: a failing write (which throws) still leaves the screen

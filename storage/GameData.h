@@ -12,6 +12,7 @@
 
 #include "engine/Graphics.h"
 #include "fx/Singleton.h"
+#include "fx/Technical.h"
 #include "storage/DailyGameResult.h"
 
 class GameData : public engine::Component, public fx::Singleton<GameData> {
@@ -59,6 +60,11 @@ public:
         std::function<void(int)> setGameSeed;
     };
     static inline RestoreHooks restoreHooks;
+
+    // A daily challenge was won (moves, game clock in seconds, the challenge's date): the
+    // daily features record it through dailyWonHook, which the scene wires.
+    static void DailyWon(int steps, float time, fx::DateTime dailyDate);
+    static inline std::function<void(int steps, float time, fx::DateTime dailyDate)> dailyWonHook;
 
     // Restores the options and the player data from the parameter file while a saved game
     // is resumed, before any card is placed. A failed mirroring of the table is logged and

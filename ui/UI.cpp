@@ -3,10 +3,13 @@
 #include <exception>
 #include <string>
 
+#include "daily/Daily.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "online/Network.h"
 #include "table/Constants.h"
+#include "ui/Popup.h"
 #include "ui/StatisticPanel.h"
 #include "ui/TrophyPanel.h"
 #include "ui/Winning.h"
@@ -26,6 +29,9 @@ void Prepare(UI::Menu menu) {
             break;
         case UI::Menu::Statistic:
             if (StatisticPanel* statistic = StatisticPanel::Instance()) statistic->SetStatistic();
+            break;
+        case UI::Menu::DailyChallenge:
+            if (Daily* daily = Daily::Instance()) daily->Open();
             break;
         default:
             break;
@@ -71,6 +77,13 @@ void UI::ShowMenu(Menu menu) {
     // and no control to leave it by: the request is refused instead.
     if (!panel) {
         engine::Log::Warning("There is no panel for menu " + std::to_string(int(menu)));
+        return;
+    }
+    // The calendar shows what the cloud holds: without a connection the player is told so
+    // on the main menu instead.
+    if (menu == Menu::DailyChallenge && !Network::IsInternetConnected()) {
+        ShowMenu(Menu::Main);
+        Popup::CreatePopup(NO_INTERNET, "Ok", {}, "", {}, 0);
         return;
     }
     HideAll();

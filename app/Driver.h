@@ -75,6 +75,11 @@ void RegisterInputCommands(Driver& driver);
 void RegisterFlowCommands(Driver& driver);
 void RegisterUiCommands(Driver& driver);  // after the table's: it extends their "option"
 void RegisterOnlineCommands(Driver& driver);
+// The daily features' commands; setCloudDate sets the date the game's own cloud answers
+// (empty when the game uses another cloud).
+void RegisterDailyCommands(Driver& driver, std::function<void(const std::string&)> setCloudDate);
+// A player for easy deals (`autoplay`).
+void RegisterAutoplayCommand(Driver& driver);
 
 // Parsing helpers shared by the command files.
 int ParseInt(const std::string& text, const std::string& what);

@@ -1,5 +1,7 @@
 #include "daily/Calendar.h"
 
+#include <algorithm>
+
 #include "daily/Daily.h"
 #include "daily/DailyRules.h"
 #include "engine/Scene.h"
@@ -61,13 +63,22 @@ void Calendar::OpenMonth(fx::DateTime month, bool isCurrent) {
     if (nextButton) nextButton->interactable = !isCurrent;
 }
 
+void Calendar::Rechoose() {
+    Daily* daily = Daily::Instance();
+    if (!daily) return;
+    daily->RefreshDaily();
+    // The chosen day follows to the month now shown, so that the date shown and the game
+    // the play button starts stay the same day.
+    if (activeDays > 0) daily->ChooseDay(std::clamp(daily->selectedDay, 1, activeDays));
+}
+
 void Calendar::OpenPrevMonth() {
     isCurrentMonth = false;
     dateCurrent = daily::AddMonths(dateCurrent, -1);
     OpenMonth(dateCurrent, false);
     if (nextButton) nextButton->interactable = true;
     if (prevButton) prevButton->interactable = false;
-    if (Daily* daily = Daily::Instance()) daily->RefreshDaily();
+    Rechoose();
 }
 
 void Calendar::OpenNextMonth() {
@@ -79,5 +90,5 @@ void Calendar::OpenNextMonth() {
     OpenMonth(dateCurrent, isCurrentMonth);
     if (nextButton) nextButton->interactable = false;
     if (prevButton) prevButton->interactable = true;
-    if (Daily* daily = Daily::Instance()) daily->RefreshDaily();
+    Rechoose();
 }

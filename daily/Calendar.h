@@ -60,5 +60,7 @@ public:
     fx::DateTime BuiltOn() const { return builtOn_; }
 
 private:
+    // After a change of month: the marks refreshed, the chosen day kept in the new month.
+    void Rechoose();
     fx::DateTime builtOn_;
 };

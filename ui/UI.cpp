@@ -89,7 +89,9 @@ void UI::ShowMenu(Menu menu) {
     HideAll();
     HideFinishPopUp();
     panel->SetActive(true);
-    if (menu == Menu::Main || menu == Menu::Settings)
+    // The daily bonus opens by itself, over whatever the player does: the table stays
+    // under it, as under the menu, so that a game resumed or dealt meanwhile has its table.
+    if (menu == Menu::Main || menu == Menu::Settings || menu == Menu::DailyBonus)
         if (engine::SceneObject* table = ui->menus[std::size_t(Menu::Game)]) table->SetActive(true);
     try {
         Prepare(menu);

@@ -10,10 +10,30 @@ GAME="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
+# The play alone is recorded: the game runs offline (its cloud a closed port), so that no
+# daily bonus covers the table and nothing depends on the day the test runs. Whether the
+# network was believed up depends on when the refusal arrived, so that one member is left
+# out of the comparison.
+mkdir -p "$OUT/d"
+echo '{"databaseUrl": "http://127.0.0.1:9"}' >"$OUT/d/settings.json"
 "$GAME" --headless --data-dir "$OUT/d" --script "$HERE/data/whole_game_part1.txt" >"$OUT/dumps.json" 2>"$OUT/err1" ||
     { echo "the first run failed:"; cat "$OUT/err1"; exit 1; }
 "$GAME" --headless --data-dir "$OUT/d" --script "$HERE/data/whole_game_part2.txt" >>"$OUT/dumps.json" 2>"$OUT/err2" ||
     { echo "the resumed run failed:"; cat "$OUT/err2"; exit 1; }
+python3 - "$OUT/dumps.json" <<'STRIP'
+import json, sys
+text = open(sys.argv[1]).read()
+decoder, at, dumps = json.JSONDecoder(), 0, []
+while at < len(text):
+    while at < len(text) and text[at].isspace():
+        at += 1
+    if at == len(text):
+        break
+    dump, at = decoder.raw_decode(text, at)
+    dump.pop("online", None)
+    dumps.append(json.dumps(dump, indent=2, ensure_ascii=False))
+open(sys.argv[1], "w").write("\n".join(dumps) + "\n")
+STRIP
 if [ "${2:-}" = "--record" ]; then
     cp "$OUT/dumps.json" "$HERE/data/whole_game_dumps.json"
     echo "recorded"

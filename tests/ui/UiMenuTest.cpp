@@ -69,15 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BackCase{Menu::Winning, Menu::Game}, BackCase{Menu::Settings, Menu::Main},
                       BackCase{Menu::ShopMenu, Menu::Main}, BackCase{Menu::Info, Menu::Main},
                       BackCase{Menu::InfoPage, Menu::Main}, BackCase{Menu::Trophy, Menu::Main},
-                      BackCase{Menu::Statistic, Menu::Main}),
+                      BackCase{Menu::Statistic, Menu::Main}, BackCase{Menu::DailyBonus, Menu::Main}),
     [](const auto& info) { return UiFixture::MenuName(info.param.from); });
 
 class UiMenuTest : public UiFixture {};
 
 TEST_F(UiMenuTest, BackKeyOnAPanelTheSceneLacksOpensTheMenuAndSuchAPanelIsNeverOpened) {
-    // The shop's list and the daily panels come with their own parts of the game: asking
-    // for them must not leave the player on an empty screen.
-    for (Menu missing : {Menu::Shop, Menu::DailyChallenge, Menu::DailyBonus}) {
+    // The shop's list comes with its own part of the game: asking for it must not leave
+    // the player on an empty screen.
+    for (Menu missing : {Menu::Shop}) {
         UI::ShowMenu(Menu::Settings);
         UI::ShowMenu(missing);
         EXPECT_EQ(UI::menuCurrent, Menu::Settings);

@@ -20,8 +20,8 @@ void WaitForOnline(Driver& d) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(ONLINE_WAIT_SECONDS);
     while (OnlineActivity::Busy() > 0) {
         if (std::chrono::steady_clock::now() > until)
-            throw DriverError("the online operations did not end within " + std::to_string(int(ONLINE_WAIT_SECONDS)) +
-                              " s");
+            throw DriverError("the online operations did not end within " +
+                              std::to_string(int(ONLINE_WAIT_SECONDS)) + " s");
         d.Frames(1);
         // A frame of the virtual clock takes microseconds; a server answers in milliseconds.
         if (OnlineActivity::Busy() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -38,9 +38,10 @@ void RegisterOnlineCommands(Driver& driver) {
     });
     driver.AddDumpPart([](engine::Json& out) {
         out["playerId"] = GameData::playerId ? engine::Json(*GameData::playerId) : engine::Json(nullptr);
-        out["internetDate"] = NetworkTime::DateCurrent
-                                  ? engine::Json(Technical::ConvertDateTimeToDateString(*NetworkTime::DateCurrent))
-                                  : engine::Json(nullptr);
+        out["internetDate"] =
+            NetworkTime::DateCurrent
+                ? engine::Json(Technical::ConvertDateTimeToDateString(*NetworkTime::DateCurrent))
+                : engine::Json(nullptr);
         std::optional<bool> online = OnlineActivity::BelievedOnline();
         out["online"] = online ? engine::Json(*online) : engine::Json(nullptr);
         out["connection"] = engine::Http::ConnectionCut() ? "off" : "on";

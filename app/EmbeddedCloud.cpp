@@ -55,8 +55,8 @@ OnlineSettings EmbeddedCloud::Resolve(const AppSettings& settings, const std::st
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     char took[32];
     std::snprintf(took, sizeof took, "%.1f", ms);
-    engine::Log::Info("The local cloud serves " + server_->BaseUrl() + " from " + dataDir + FOLDER + " (started in " +
-                      took + " ms)");
+    engine::Log::Info("The local cloud serves " + server_->BaseUrl() + " from " + dataDir + FOLDER +
+                      " (started in " + took + " ms)");
     online.databaseUrl = server_->DatabaseUrl();
     if (online.storageRoot.empty()) online.storageRoot = server_->StoreUrl();
     if (online.dateEndpoint.empty()) online.dateEndpoint = server_->DateUrl();

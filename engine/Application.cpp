@@ -11,6 +11,7 @@
 #include "engine/Draw.h"
 #include "engine/Files.h"
 #include "engine/Graphics.h"
+#include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/WindowPlace.h"
@@ -330,6 +331,7 @@ Application::~Application() {
         platform_->place.Save(platform_->placeFile);
     }
     bool started = platform_->videoStarted, logged = platform_->logOpened;
+    if (started) Http::SetCompletionHook({});
     platform_.reset();
     if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (logged) Log::CloseFile();
@@ -379,6 +381,13 @@ bool Application::Init() {
     if (!options_.headless) {
         platform_->LoadPlace(options_, dataDir_);
         if (!platform_->OpenWindow(options_)) return false;
+        // An answer from the network wakes an idle loop at once: the routine waiting for it
+        // goes on in the next frame instead of after the idle wait.
+        Http::SetCompletionHook([] {
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+        });
     }
     return true;
 }

@@ -110,11 +110,16 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 
 const char* MethodName(HttpMethod method) {
     switch (method) {
-        case HttpMethod::Put: return "PUT";
-        case HttpMethod::Patch: return "PATCH";
-        case HttpMethod::Post: return "POST";
-        case HttpMethod::Delete: return "DELETE";
-        default: return nullptr;
+        case HttpMethod::Put:
+            return "PUT";
+        case HttpMethod::Patch:
+            return "PATCH";
+        case HttpMethod::Post:
+            return "POST";
+        case HttpMethod::Delete:
+            return "DELETE";
+        default:
+            return nullptr;
     }
 }
 
@@ -154,7 +159,8 @@ curl_slist* SetUp(CURL* easy, Transfer& t) {
     // Without this libcurl holds a larger body back for a second, waiting for a
     // "100 Continue" that many servers never send.
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-    for (const auto& [name, value] : r.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    for (const auto& [name, value] : r.headers)
+        headers = curl_slist_append(headers, (name + ": " + value).c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     return headers;
 }
@@ -337,7 +343,8 @@ Pool& Workers() {
 
 std::string HttpResponse::Header(const std::string& name) const {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     for (const auto& [key, value] : headers)
         if (key == lower) return value;
     return {};
@@ -345,12 +352,13 @@ std::string HttpResponse::Header(const std::string& name) const {
 
 HttpResponse Http::Perform(const HttpRequest& request) { return Run(request, nullptr); }
 
-std::shared_ptr<HttpTask> Http::Start(HttpRequest request) {
+std::shared_ptr<HttpTask> Http::Start(HttpRequest request, Digest digest) {
     InitOnce();
     auto task = std::make_shared<HttpTask>();
     task->request_ = std::move(request);
-    Workers().Push(task, [](HttpTask& t) {
+    Workers().Push(task, [digest = std::move(digest)](HttpTask& t) {
         t.response_ = Run(t.request_, &t.cancelled_);
+        if (digest) digest(t.response_);
         t.done_.store(true, std::memory_order_release);
         std::function<void()> hook;
         {

@@ -32,7 +32,7 @@ struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;  // name, value
-    std::string body;  // sent with PUT, PATCH and POST
+    std::string body;                                          // sent with PUT, PATCH and POST
     int connectTimeoutMs = DEFAULT_CONNECT_TIMEOUT_MS;
     int totalTimeoutMs = DEFAULT_TOTAL_TIMEOUT_MS;
     bool followRedirects = false;  // at most MAX_REDIRECTS, and only to http or https
@@ -93,8 +93,13 @@ public:
     // Runs the request on this thread and returns when it has ended (at most its total
     // time-out). Safe from any thread.
     static HttpResponse Perform(const HttpRequest& request);
-    // Queues the request for a worker thread and returns at once.
-    static std::shared_ptr<HttpTask> Start(HttpRequest request);
+    // What to make of a response on the worker, before the task completes: the caller's
+    // parsing, so that the frame's thread takes a finished result and does no more.
+    using Digest = std::function<void(HttpResponse& response)>;
+
+    // Queues the request for a worker thread and returns at once. The digest, if any,
+    // runs on the worker after the transfer (also after a failed one).
+    static std::shared_ptr<HttpTask> Start(HttpRequest request, Digest digest = {});
 
     // The CA bundle that server certificates are checked against; empty: the system's.
     static void SetCaFile(std::string path);

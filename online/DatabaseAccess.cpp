@@ -101,7 +101,8 @@ Answer Interpret(const engine::HttpResponse& response) {
 std::int64_t CountChildren(const engine::Json& node) {
     if (node.is_object()) return std::int64_t(node.size());
     if (node.is_array())
-        return std::count_if(node.begin(), node.end(), [](const engine::Json& slot) { return !slot.is_null(); });
+        return std::count_if(node.begin(), node.end(),
+                             [](const engine::Json& slot) { return !slot.is_null(); });
     return 0;
 }
 

@@ -76,9 +76,13 @@ void ConvertValue(const engine::Json& stored, std::optional<bool>& out) {
     out = flag;
 }
 
-void ConvertValue(const engine::Json& stored, std::int32_t& out) { out = ToInteger<std::int32_t>(stored, "a 32-bit integer"); }
+void ConvertValue(const engine::Json& stored, std::int32_t& out) {
+    out = ToInteger<std::int32_t>(stored, "a 32-bit integer");
+}
 
-void ConvertValue(const engine::Json& stored, std::int64_t& out) { out = ToInteger<std::int64_t>(stored, "a 64-bit integer"); }
+void ConvertValue(const engine::Json& stored, std::int64_t& out) {
+    out = ToInteger<std::int64_t>(stored, "a 64-bit integer");
+}
 
 void ConvertValue(const engine::Json& stored, float& out) {
     double v = 0;
@@ -87,11 +91,13 @@ void ConvertValue(const engine::Json& stored, float& out) {
     } else if (stored.is_string()) {
         const std::string& text = stored.get_ref<const std::string&>();
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size()) Wrong(stored, "a number");
+        if (text.empty() || error != std::errc() || end != text.data() + text.size())
+            Wrong(stored, "a number");
     } else {
         Wrong(stored, "a number");
     }
-    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) Wrong(stored, "a number");
+    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+        Wrong(stored, "a number");
     out = float(v);
 }
 

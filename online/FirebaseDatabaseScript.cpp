@@ -19,7 +19,8 @@ int FirebaseDatabaseScript::TimeoutMs() {
 }
 
 std::shared_ptr<engine::HttpTask> FirebaseDatabaseScript::StartRead(const std::string& path,
-                                                                    const std::string& query) {
+                                                                    const std::string& query,
+                                                                    engine::Http::Digest digest) {
     const std::string base = DatabaseUrl();
     if (base.empty()) {
         LogException(std::to_string(NO_DATABASE));
@@ -30,16 +31,21 @@ std::shared_ptr<engine::HttpTask> FirebaseDatabaseScript::StartRead(const std::s
         LogException(std::to_string(BAD_PATH));
         return nullptr;
     }
-    return engine::Http::Start(online::ReadOf(online::NodeUrl(base, *clean, query), TimeoutMs()));
+    return engine::Http::Start(online::ReadOf(online::NodeUrl(base, *clean, query), TimeoutMs()),
+                               std::move(digest));
 }
 
-std::optional<engine::Json> FirebaseDatabaseScript::AnswerNode(const engine::HttpResponse& response) {
-    OnlineActivity::NoteAnswer(response);
-    online::Answer answer = online::Interpret(response);
-    switch (answer.kind) {
-        case online::Answer::Kind::Value: return std::move(answer.value);
-        case online::Answer::Kind::Broken: LogException(answer.error); return std::nullopt;
-        default: Log::Warning("Firebase error"); return std::nullopt;
+bool FirebaseDatabaseScript::Answered(const online::NodeResult& result) {
+    OnlineActivity::NoteOnline(result.transferred);
+    switch (result.kind) {
+        case online::Answer::Kind::Value:
+            return true;
+        case online::Answer::Kind::Broken:
+            LogException(result.error);
+            return false;
+        default:
+            Log::Warning("Firebase error");
+            return false;
     }
 }
 
@@ -53,35 +59,33 @@ void FirebaseDatabaseScript::LogException(const std::string& what) {
 
 engine::Routine FirebaseDatabaseScript::ReadValueList(ReadRequest<ValueList>& readRequest) {
     OnlineActivity::Scope busy;
-    PendingRead read(StartRead(readRequest.path, {}));
+    auto result = std::make_shared<online::ListResult>();
+    PendingRead read(StartRead(readRequest.path, {},
+                               [result](engine::HttpResponse& response) { result->Digest(response); }));
     if (!read) {
         readRequest.isSuccess = false;
         co_return;
     }
     while (!read.Done()) co_await engine::NextFrame{};
-    std::optional<engine::Json> node = AnswerNode(read.Response());
-    if (!node) {
-        readRequest.isSuccess = false;
-        co_return;
-    }
-    Log::Info(readRequest.path + "  " + node->dump());
+    readRequest.isSuccess = false;
+    if (!Answered(*result)) co_return;
     readRequest.isAnswered = true;
-    if (node->is_null()) {
+    Log::Info(readRequest.path + "  " + result->shown);
+    if (result->isNull) {
         LogMissing(readRequest.path, readRequest.key);
-        readRequest.isSuccess = false;
         co_return;
     }
-    try {
-        readRequest.value = online::AsList(*node);
-        readRequest.childsCount = online::CountChildren(*node);
-        readRequest.isSuccess = true;
-    } catch (const std::exception& e) {
-        LogException(e.what());
-        readRequest.isSuccess = false;
+    if (!result->converted) {
+        LogException(result->conversionError);
+        co_return;
     }
+    readRequest.value = std::move(result->list);
+    readRequest.childsCount = result->childCount;
+    readRequest.isSuccess = true;
 }
 
-void FirebaseDatabaseScript::StartWrite(const std::string& path, const engine::Json& value, const std::string& shown) {
+void FirebaseDatabaseScript::StartWrite(const std::string& path, const engine::Json& value,
+                                        const std::string& shown) {
     const std::string base = DatabaseUrl();
     std::optional<std::string> clean = online::CleanPath(path);
     if (base.empty() || !clean) {

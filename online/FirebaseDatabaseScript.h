@@ -24,6 +24,7 @@
 #include "fx/Singleton.h"
 #include "fx/Technical.h"
 #include "online/DatabaseAccess.h"
+#include "online/DatabaseRead.h"
 #include "online/DatabaseValue.h"
 #include "online/OnlineActivity.h"
 #include "storage/DailyGameResult.h"
@@ -90,7 +91,8 @@ public:
     // default (0, 0, false). When a read fails (or the player id is not known) the rest are
     // not asked, dailyDataOut is left as it was and *failed (when given) is set: the stored
     // result is then unknown, not absent.
-    static engine::Routine GetDailyData(fx::DateTime date, DailyGameResult& dailyDataOut, bool* failed = nullptr);
+    static engine::Routine GetDailyData(fx::DateTime date, DailyGameResult& dailyDataOut,
+                                        bool* failed = nullptr);
 
     // The address of the database in use, or empty, and its time-out.
     static std::string DatabaseUrl();
@@ -108,18 +110,18 @@ private:
         }
         explicit operator bool() const { return bool(task_); }
         bool Done() const { return task_->Done(); }
-        const engine::HttpResponse& Response() const { return task_->Response(); }
 
     private:
         std::shared_ptr<engine::HttpTask> task_;
     };
 
-    // Starts the GET of the node; when it cannot start, logs the exception line with its
-    // code and returns an empty read.
-    static std::shared_ptr<engine::HttpTask> StartRead(const std::string& path, const std::string& query);
-    // The answer as a node; a failure is logged ("Firebase error", or the exception line
-    // for an answer that is not JSON) and gives none.
-    static std::optional<engine::Json> AnswerNode(const engine::HttpResponse& response);
+    // Starts the GET of the node, its answer digested on the worker; when it cannot
+    // start, logs the exception line with its code and returns none.
+    static std::shared_ptr<engine::HttpTask> StartRead(const std::string& path, const std::string& query,
+                                                       engine::Http::Digest digest);
+    // Whether the database answered; a failure is logged ("Firebase error", or the
+    // exception line for an answer that is not JSON).
+    static bool Answered(const online::NodeResult& result);
     static void LogMissing(const std::string& path, const std::string& key);
     static void LogException(const std::string& what);
     static void StartWrite(const std::string& path, const engine::Json& value, const std::string& shown);
@@ -130,59 +132,52 @@ template <class T>
 engine::Routine FirebaseDatabaseScript::ReadValue(ReadRequest<T>& readRequest) {
     OnlineActivity::Scope busy;
     engine::Log::Info("Reading from the database value: " + readRequest.path + "   " + readRequest.key);
-    PendingRead read(StartRead(readRequest.path, {}));
+    auto result = std::make_shared<online::ValueResult<T>>();
+    PendingRead read(StartRead(
+        readRequest.path, {},
+        [result, key = readRequest.key](engine::HttpResponse& response) { result->Digest(response, key); }));
     if (!read) {
         readRequest.isSuccess = false;
         co_return;
     }
     while (!read.Done()) co_await engine::NextFrame{};
-    std::optional<engine::Json> node = AnswerNode(read.Response());
-    if (!node) {
-        readRequest.isSuccess = false;
+    readRequest.isSuccess = false;
+    if (!Answered(*result)) co_return;
+    readRequest.isAnswered = true;
+    if (!result->found && result->conversionError.empty()) {
+        LogMissing(readRequest.path, readRequest.key);
         co_return;
     }
-    readRequest.isAnswered = true;
-    try {
-        std::optional<engine::Json> child = online::ChildOf(*node, readRequest.key);
-        if (!child) {
-            LogMissing(readRequest.path, readRequest.key);
-            readRequest.isSuccess = false;
-            co_return;
-        }
-        const std::string shown = online::ValueText(*child);
-        engine::Log::Info(shown);
-        T value{};
-        online::ConvertValue(*child, value);
-        readRequest.value = std::move(value);
-        engine::Log::Info("Value was read: " + readRequest.path + "  -  " + readRequest.key + "  -  " + shown);
-        readRequest.childsCount = online::CountChildren(*node);
-        readRequest.isSuccess = true;
-    } catch (const std::exception& e) {
-        LogException(e.what());
-        readRequest.isSuccess = false;
+    if (result->found) engine::Log::Info(result->shown);
+    if (!result->converted) {
+        LogException(result->conversionError);
+        co_return;
     }
+    readRequest.value = std::move(result->value);
+    engine::Log::Info("Value was read: " + readRequest.path + "  -  " + readRequest.key + "  -  " +
+                      result->shown);
+    readRequest.childsCount = result->childCount;
+    readRequest.isSuccess = true;
 }
 
 template <class T>
 engine::Routine FirebaseDatabaseScript::GetChildCount(ReadRequest<T>& readRequest) {
     OnlineActivity::Scope busy;
-    PendingRead read(StartRead(readRequest.path, "shallow=true"));
+    auto result = std::make_shared<online::CountResult>();
+    PendingRead read(StartRead(readRequest.path, "shallow=true",
+                               [result](engine::HttpResponse& response) { result->Digest(response); }));
     if (!read) {
         readRequest.isSuccess = false;
         co_return;
     }
     while (!read.Done()) co_await engine::NextFrame{};
-    std::optional<engine::Json> node = AnswerNode(read.Response());
-    if (!node) {
-        readRequest.isSuccess = false;
-        co_return;
-    }
+    readRequest.isSuccess = false;
+    if (!Answered(*result)) co_return;
     readRequest.isAnswered = true;
-    readRequest.childsCount = online::CountChildren(*node);
-    engine::Log::Info("Children of " + readRequest.path + ": " + std::to_string(*readRequest.childsCount));
+    readRequest.childsCount = result->count;
+    engine::Log::Info("Children of " + readRequest.path + ": " + std::to_string(result->count));
     readRequest.isSuccess = true;
 }
-
 template <class T>
 void FirebaseDatabaseScript::WriteValue(const WriteRequest<T>& writeRequest) {
     engine::Json value;
@@ -203,6 +198,7 @@ void FirebaseDatabaseScript::WriteValue(const WriteRequest<T>& writeRequest) {
         value = online::PlainValue(writeRequest.value);
         shown = online::ValueText(value);
     }
+    shown = online::LoggedValue(shown);
     engine::Log::Info(shown);
     StartWrite(writeRequest.path, value, shown);
 }

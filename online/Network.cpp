@@ -70,9 +70,10 @@ engine::Routine RegisterPlayer(const std::string& folder, std::optional<std::int
         co_return;
     }
     Log::Info(std::to_string(*players.childsCount));
-    online::PlayerRegistration registration(FirebaseDatabaseScript::DatabaseUrl(), secret,
-                                            Technical::ConvertDateTimeToDateString(NetworkTime::DeviceToday()),
-                                            *players.childsCount, FirebaseDatabaseScript::TimeoutMs());
+    online::PlayerRegistration registration(
+        FirebaseDatabaseScript::DatabaseUrl(), secret,
+        Technical::ConvertDateTimeToDateString(NetworkTime::DeviceToday()), *players.childsCount,
+        FirebaseDatabaseScript::TimeoutMs());
     co_await Register(registration);
     if (!registration.Id()) {
         Log::Warning("The player id is not registered: " + registration.Failure());

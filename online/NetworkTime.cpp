@@ -72,7 +72,8 @@ void NetworkTime::ParseDate(const std::string& htmlCode) {
     date.month = Field(htmlCode, i + 8, 2);
     date.year = Field(htmlCode, i + 11, 4);
     if (!fx::DateTime::IsValidDate(date.year, date.month, date.day))
-        throw std::runtime_error("the date endpoint's answer holds no calendar date: " + htmlCode.substr(i, 15));
+        throw std::runtime_error("the date endpoint's answer holds no calendar date: " +
+                                 htmlCode.substr(i, 15));
     DateCurrent = date;
 }
 

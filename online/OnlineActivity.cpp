@@ -2,4 +2,6 @@
 
 #include "engine/Http.h"
 
-void OnlineActivity::NoteAnswer(const engine::HttpResponse& response) { believedOnline_ = response.transferred; }
+void OnlineActivity::NoteAnswer(const engine::HttpResponse& response) {
+    believedOnline_ = response.transferred;
+}

@@ -5,8 +5,9 @@
 
 namespace online {
 
-PlayerRegistration::PlayerRegistration(std::string databaseUrl, std::string secret, std::string registrationDate,
-                                       std::optional<std::int64_t> firstId, int timeoutMs)
+PlayerRegistration::PlayerRegistration(std::string databaseUrl, std::string secret,
+                                       std::string registrationDate, std::optional<std::int64_t> firstId,
+                                       int timeoutMs)
     : databaseUrl_(std::move(databaseUrl)),
       secret_(std::move(secret)),
       date_(std::move(registrationDate)),
@@ -27,8 +28,8 @@ std::string PlayerRegistration::ClaimBody(std::int64_t id) const {
 std::optional<engine::HttpRequest> PlayerRegistration::NextRequest() const {
     if (Ended()) return std::nullopt;
     if (!candidate_) return ReadOf(NodeUrl(databaseUrl_, "users", "shallow=true"), timeoutMs_);
-    engine::HttpRequest claim =
-        WriteOf(NodeUrl(databaseUrl_, "users/" + std::to_string(*candidate_)), ClaimBody(*candidate_), timeoutMs_);
+    engine::HttpRequest claim = WriteOf(NodeUrl(databaseUrl_, "users/" + std::to_string(*candidate_)),
+                                        ClaimBody(*candidate_), timeoutMs_);
     // Written only where nothing is stored yet.
     claim.headers.emplace_back("if-match", "null_etag");
     claim.headers.emplace_back("X-Firebase-ETag", "true");

@@ -28,7 +28,8 @@ public:
 
     // firstId absent: the registration first counts the players itself.
     PlayerRegistration(std::string databaseUrl, std::string secret, std::string registrationDate,
-                       std::optional<std::int64_t> firstId = std::nullopt, int timeoutMs = DATABASE_TIMEOUT_MS);
+                       std::optional<std::int64_t> firstId = std::nullopt,
+                       int timeoutMs = DATABASE_TIMEOUT_MS);
 
     // The request to send next; none once the registration has ended.
     std::optional<engine::HttpRequest> NextRequest() const;

@@ -1,5 +1,6 @@
 list(APPEND QUENLOW_SOURCES
   online/DatabaseAccess.cpp
+  online/DatabaseRead.cpp
   online/DatabaseValue.cpp
   online/FirebaseDatabaseScript.cpp
   online/Network.cpp

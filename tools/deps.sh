@@ -10,7 +10,7 @@ PACKAGES=(
   libbox2d-dev
   xvfb xauth xdotool imagemagick python3
   desktop-file-utils appstream dpkg-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libssl-dev clang libclang-rt-14-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libssl-dev openssl clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

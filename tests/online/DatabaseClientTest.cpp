@@ -30,7 +30,9 @@ protected:
         ASSERT_TRUE(Run(DB::ReadValue(request)));
     }
     // A node anyone may write (outside the players' data), as the test's fixture.
-    void Store(const std::string& path, const std::string& json) { ASSERT_EQ(cloud->Put(path, json), 200) << path; }
+    void Store(const std::string& path, const std::string& json) {
+        ASSERT_EQ(cloud->Put(path, json), 200) << path;
+    }
 };
 
 TEST_F(DatabaseClientTest, AReadDeliversTheKeyOfItsNodeInTheAskedForm) {
@@ -225,7 +227,8 @@ TEST_F(DatabaseClientTest, WritesStorePlainTextsAndRecordsAsMembers) {
     DB::WriteValue(DB::WriteRequest<std::string>("notes/greeting", "hello", false));
     EXPECT_TRUE(LogHas("hello"));
     EXPECT_TRUE(LogHas("Value hellowas saved on the server"));
-    DB::WriteValue(DB::WriteRequest<std::string>("notes/record", R"({"isOnTime":true,"steps":12,"time":75.9})", true));
+    DB::WriteValue(
+        DB::WriteRequest<std::string>("notes/record", R"({"isOnTime":true,"steps":12,"time":75.9})", true));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(cloud->Get("notes/greeting"), "\"hello\"");
     Read<DB::ValueMap> record("notes", "record");
@@ -250,7 +253,8 @@ TEST_F(DatabaseClientTest, APlayersWritesNeedTheirCredential) {
     engine::WriteFileAtomic((folder / "cloud-secret").string(), secret + "\n", 0600);
     ASSERT_TRUE(PlayerCredential::Load(folder.string()));
     DB::WriteValue(DB::WriteRequest<std::string>("users/5/crowns", "3", false));
-    DB::WriteValue(DB::WriteRequest<std::string>("/users/5/purchases", R"({"backs":[1],"backgrounds":[]})", true));
+    DB::WriteValue(
+        DB::WriteRequest<std::string>("/users/5/purchases", R"({"backs":[1],"backgrounds":[]})", true));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(cloud->Get("users/5/crowns"), "\"3\"");
     EXPECT_EQ(cloud->Get("users/5/purchases/backs"), "[1]") << "the leading slash names the same node";
@@ -276,11 +280,15 @@ TEST_F(DailyDataTest, ADayWithoutAResultGivesTheDefaultsWithThreeWarnings) {
     EXPECT_EQ(result.steps, 0);
     EXPECT_EQ(result.time, 0.f);
     for (const char* key : {"time", "steps", "isOnTime"})
-        EXPECT_TRUE(LogHas(std::string("Value daily/2021-03-07/users/5  ") + key + "  is not exist on Server")) << key;
+        EXPECT_TRUE(
+            LogHas(std::string("Value daily/2021-03-07/users/5  ") + key + "  is not exist on Server"))
+            << key;
 }
 
 TEST_F(DailyDataTest, AStoredResultIsReadBackWhole) {
-    ASSERT_EQ(cloud->Put("daily/2021-03-07/users/5", DailyGameResult{true, 87, 75.9f}.ToJson().dump(), secret), 200);
+    ASSERT_EQ(
+        cloud->Put("daily/2021-03-07/users/5", DailyGameResult{true, 87, 75.9f}.ToJson().dump(), secret),
+        200);
     DailyGameResult result;
     bool failed = true;
     ASSERT_TRUE(Run(DB::GetDailyData({2021, 3, 7}, result, &failed)));

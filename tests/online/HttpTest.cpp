@@ -3,6 +3,7 @@
 // followed only when asked and never onto the disk; file:// addresses; the connection
 // switch; cancels; downloads that replace a file only when whole.
 #include <fstream>
+
 #include "OnlineFixture.h"
 #include "engine/Files.h"
 #include "engine/Http.h"
@@ -26,8 +27,12 @@ protected:
     void StoreFile(const std::string& name, const std::string& content) {
         std::ofstream(folder / "store" / name, std::ios::binary) << content;
     }
-    static std::string Read(const std::filesystem::path& path) { return engine::ReadFile(path.string()).value_or("<none>"); }
-    std::vector<std::string> Entries(const std::filesystem::path& dir) { return engine::ListDir(dir.string()); }
+    static std::string Read(const std::filesystem::path& path) {
+        return engine::ReadFile(path.string()).value_or("<none>");
+    }
+    std::vector<std::string> Entries(const std::filesystem::path& dir) {
+        return engine::ListDir(dir.string());
+    }
 };
 
 TEST_F(HttpTest, AnAnswerCarriesItsStatusHeadersAndBody) {
@@ -75,7 +80,9 @@ TEST_F(HttpTest, EveryWayOfNotBeingAnsweredIsAFailedTransfer) {
              r.totalTimeoutMs = 200;
          }},
         {"the connection dropped mid-answer",
-         [](HttpTest& t, HttpRequest&) { t.cloud->Server().InjectFault({"/probe", 0, 200, "{\"a\": 1", true}); }},
+         [](HttpTest& t, HttpRequest&) {
+             t.cloud->Server().InjectFault({"/probe", 0, 200, "{\"a\": 1", true});
+         }},
         {"an answer larger than allowed",
          [](HttpTest& t, HttpRequest& r) {
              r.url = t.cloud->Server().StoreUrl() + "big.bin";

@@ -93,11 +93,13 @@ struct TestWebServer::Impl {
 TestWebServer::TestWebServer() : impl_(std::make_unique<Impl>()) {
     Impl& s = *impl_;
     s.web.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new", 301); });
-    s.web.Get("/new", [](const httplib::Request&, httplib::Response& res) { res.set_content("here", "text/plain"); });
+    s.web.Get("/new",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("here", "text/plain"); });
     s.web.Get("/disk", [](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("file:///etc/passwd", 302);
     });
-    s.web.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop", 302); });
+    s.web.Get("/loop",
+              [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop", 302); });
     auto hold = [&s] {
         std::unique_lock lock(s.mutex);
         ++s.held;
@@ -134,7 +136,8 @@ std::string TestWebServer::Url(const std::string& path) const {
 
 bool TestWebServer::WaitHeld(double seconds) {
     std::unique_lock lock(impl_->mutex);
-    return impl_->changed.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return impl_->held > 0; });
+    return impl_->changed.wait_for(lock, std::chrono::duration<double>(seconds),
+                                   [this] { return impl_->held > 0; });
 }
 
 void TestWebServer::Release() {

@@ -2,11 +2,11 @@
 // once; the first run registers, later runs ask the cloud nothing; the credential made at
 // registration stays in the data folder, readable by its owner only, and out of the log;
 // every failure ends the registration without an id.
-#include <sys/stat.h>
-
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "OnlineFixture.h"
 #include "engine/Files.h"
@@ -47,7 +47,8 @@ TEST_F(PlayerIdentityTest, AFirstRunRegistersTheNextIdAndKeepsIt) {
     EXPECT_TRUE(LogHas("0")) << "the count of players";
     EXPECT_EQ(cloud->Get("users/0/name"), "\"0\"");
     EXPECT_EQ(cloud->Get("users/0/registration"), "\"" + Today() + "\"");
-    EXPECT_EQ(engine::Json::parse(cloud->Get("users/0")).count("secret"), 0u) << "the cloud keeps only a hash";
+    EXPECT_EQ(engine::Json::parse(cloud->Get("users/0")).count("secret"), 0u)
+        << "the cloud keeps only a hash";
 
     struct stat info {};
     ASSERT_EQ(::stat(SecretFile().c_str(), &info), 0);
@@ -105,8 +106,12 @@ TEST_F(PlayerIdentityTest, EveryFailureEndsTheRegistrationWithoutAnId) {
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"the count refused", {{"/users", 0, 503}}, "The player id is not registered: the players could not be counted"},
-        {"the count too slow", {{"/users", 1500}}, "The player id is not registered: the players could not be counted"},
+        {"the count refused",
+         {{"/users", 0, 503}},
+         "The player id is not registered: the players could not be counted"},
+        {"the count too slow",
+         {{"/users", 1500}},
+         "The player id is not registered: the players could not be counted"},
         {"the claim refused",
          {{"/users/0", 0, 500, "", false, 1}},
          "The player id is not registered: the claim of users/0 failed: status 500"},

@@ -46,7 +46,10 @@ int Driver::Run(std::istream& script) {
 }
 
 void Driver::Frames(int count) {
-    for (int i = 0; i < count && !app_.QuitRequested(); ++i) app_.StepFrame(FRAME_TIME);
+    for (int i = 0; i < count && !app_.QuitRequested(); ++i) {
+        app_.StepFrame(FRAME_TIME);
+        if (afterFrame_) afterFrame_();
+    }
 }
 
 void Driver::WaitSeconds(float seconds) { Frames(int(std::ceil(seconds / FRAME_TIME - 1e-4f))); }

@@ -36,6 +36,8 @@ public:
         return it == commands_.end() ? Handler{} : it->second.handler;
     }
     void AddDumpPart(DumpPart part) { dumpParts_.push_back(std::move(part)); }
+    // Runs after every frame the driver steps (the recorder films them); one at a time.
+    void SetAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
 
     // Runs every line; returns 0, or 1 after printing the first error to stderr.
     int Run(std::istream& script);
@@ -65,6 +67,7 @@ private:
     engine::Application& app_;
     std::map<std::string, Command> commands_;
     std::vector<DumpPart> dumpParts_;
+    std::function<void()> afterFrame_;
     bool quit_ = false;
 };
 
@@ -74,6 +77,7 @@ void RegisterTableCommands(Driver& driver);
 void RegisterInputCommands(Driver& driver);
 void RegisterFlowCommands(Driver& driver);
 void RegisterUiCommands(Driver& driver);  // after the table's: it extends their "option"
+void RegisterRecordCommands(Driver& driver);
 void RegisterOnlineCommands(Driver& driver);
 // The daily features' commands; setCloudDate sets the date the game's own cloud answers
 // (empty when the game uses another cloud).

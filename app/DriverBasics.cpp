@@ -10,6 +10,30 @@
 
 namespace {
 
+engine::KeyPress ParseKey(std::string name) {
+    using engine::Key;
+    static const std::pair<const char*, Key> NAMES[] = {
+        {"enter", Key::Enter}, {"space", Key::Space}, {"backspace", Key::Backspace}, {"tab", Key::Tab},
+        {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},               {"down", Key::Down},
+        {"f1", Key::F1},       {"f2", Key::F2},       {"a", Key::A},                 {"h", Key::H},
+        {"n", Key::N},         {"z", Key::Z}};
+    engine::KeyPress k{Key::Enter};
+    const std::string whole = name;
+    for (bool more = true; more;) {
+        more = false;
+        if (name.rfind("ctrl+", 0) == 0) name = name.substr(5), k.ctrl = more = true;
+        if (name.rfind("shift+", 0) == 0) name = name.substr(6), k.shift = more = true;
+    }
+    for (const auto& [n, key] : NAMES)
+        if (name == n) {
+            k.key = key;
+            return k;
+        }
+    throw DriverError("unknown key \"" + whole +
+                      "\" (known: back, enter, space, backspace, tab, left, right, up, down, f1, f2, a, h, n, z, "
+                      "with ctrl+ or shift+ before)");
+}
+
 void Expect(const Driver::Args& args, std::size_t min, std::size_t max, const char* usage) {
     if (args.size() < min || args.size() > max) throw DriverError(std::string("usage: ") + usage);
 }
@@ -38,10 +62,15 @@ void RegisterBasicCommands(Driver& driver) {
         if (n < 0) throw DriverError("N must not be negative");
         d.Frames(n);
     });
-    driver.Register("key", "key back", [](Driver& d, const Driver::Args& a) {
-        Expect(a, 1, 1, "key back");
-        if (a[0] != "back") throw DriverError("unknown key \"" + a[0] + "\" (known: back)");
-        d.GetScene().GetInput().PushBack();
+    // A key as the keyboard gives it: "back" (Escape), or a name with optional ctrl+ and
+    // shift+ in front, as ctrl+z, shift+tab, left, enter, f1.
+    driver.Register("key", "key back|[ctrl+][shift+]NAME", [](Driver& d, const Driver::Args& a) {
+        Expect(a, 1, 1, "key back|[ctrl+][shift+]NAME");
+        if (a[0] == "back") {
+            d.GetScene().GetInput().PushBack();
+        } else {
+            d.GetScene().GetInput().PushKey(ParseKey(a[0]));
+        }
         d.Frames(1);
     });
     driver.Register("press", "press BUTTON", [](Driver& d, const Driver::Args& a) {

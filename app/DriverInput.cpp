@@ -1,5 +1,6 @@
 // The driver's hands: taps, drags, the stock, undo and a second finger, all through the
 // same input path as a player's touch (presses and pointer moves at screen points).
+#include <algorithm>
 #include <cmath>
 
 #include "app/Driver.h"
@@ -24,7 +25,8 @@ engine::Canvas& TheCanvas() {
 }
 
 Card* FindCard(const std::string& name) {
-    if (!CardNames::Parse(name)) throw DriverError("\"" + name + "\" is not a card (write it like 7H, KS, TC)");
+    if (!CardNames::Parse(name))
+        throw DriverError("\"" + name + "\" is not a card (write it like 7H, KS, TC)");
     if (Card* card = CardNames::Find(name)) return card;
     throw DriverError("card " + name + " is not on the table");
 }
@@ -77,8 +79,8 @@ void MoveInSteps(Driver& d, Vec2 from, Vec2 to, int steps) {
 }
 
 // Press, move past the drag threshold, then carry the card by the table distance from
-// where it is to where it should go.
-void DragTo(Driver& d, Card* card, Vec2 targetWorld, bool release) {
+// where it is to where it should go, in `steps` frames.
+void DragTo(Driver& d, Card* card, Vec2 targetWorld, bool release, int steps = 8) {
     engine::Canvas& canvas = TheCanvas();
     Vec2 press = CardPoint(card);
     engine::Vec3 at = card->Object()->WorldPosition();
@@ -91,7 +93,7 @@ void DragTo(Driver& d, Card* card, Vec2 targetWorld, bool release) {
     input.PushDown(press);
     d.Frames(1);
     MoveInSteps(d, press, press + kick, 2);
-    MoveInSteps(d, press + kick, press + kick + delta, 8);
+    MoveInSteps(d, press + kick, press + kick + delta, steps);
     if (release) {
         input.PushUp(press + kick + delta);
         d.Frames(1);
@@ -109,10 +111,17 @@ void RegisterInputCommands(Driver& driver) {
         Expect(a, 1, "tap CARD");
         d.PressAt(CardPoint(FindCard(a[0])));
     });
-    driver.Register("drag", "drag CARD PILE", [](Driver& d, const Driver::Args& a) {
-        Expect(a, 2, "drag CARD PILE");
+    // SECONDS slows the carry down to a hand's pace (for films); by default it takes 8 frames.
+    driver.Register("drag", "drag CARD PILE [SECONDS]", [](Driver& d, const Driver::Args& a) {
+        if (a.size() != 2 && a.size() != 3) throw DriverError("usage: drag CARD PILE [SECONDS]");
+        int steps = 8;
+        if (a.size() == 3) {
+            const float seconds = ParseFloat(a[2], "SECONDS");
+            if (seconds <= 0 || seconds > 10) throw DriverError("SECONDS must be above 0 and at most 10");
+            steps = std::max(1, int(std::lround(seconds / Driver::FRAME_TIME)));
+        }
         Card* card = FindCard(a[0]);
-        DragTo(d, card, DropPoint(FindPile(a[1])), true);
+        DragTo(d, card, DropPoint(FindPile(a[1])), true, steps);
     });
     driver.Register("stock", "stock", [](Driver& d, const Driver::Args& a) {
         Expect(a, 0, "stock");

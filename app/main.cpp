@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     RegisterInputCommands(driver);
     RegisterFlowCommands(driver);
     RegisterUiCommands(driver);
+    RegisterRecordCommands(driver);
     RegisterOnlineCommands(driver);
     RegisterDailyCommands(driver, [&cloud](const std::string& date) { cloud.SetDate(date); });
     RegisterAutoplayCommand(driver);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -39,6 +41,35 @@ bool OnSomeDisplay(int x, int y) {
         if (x + 100 > b.x && x < b.x + b.w && y + 40 > b.y && y < b.y + b.h) return true;
     }
     return false;
+}
+
+// Letters by the key's meaning in the player's keyboard layout (Ctrl+Z is where the Z is
+// printed), the others by their place.
+std::optional<KeyPress> KeyOf(const SDL_KeyboardEvent& e) {
+    KeyPress k{Key::Enter};
+    k.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
+    k.shift = (e.keysym.mod & KMOD_SHIFT) != 0;
+    k.repeat = e.repeat != 0;
+    switch (e.keysym.scancode) {
+        case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: k.key = Key::Enter; return k;
+        case SDL_SCANCODE_SPACE: k.key = Key::Space; return k;
+        case SDL_SCANCODE_BACKSPACE: k.key = Key::Backspace; return k;
+        case SDL_SCANCODE_TAB: k.key = Key::Tab; return k;
+        case SDL_SCANCODE_LEFT: k.key = Key::Left; return k;
+        case SDL_SCANCODE_RIGHT: k.key = Key::Right; return k;
+        case SDL_SCANCODE_UP: k.key = Key::Up; return k;
+        case SDL_SCANCODE_DOWN: k.key = Key::Down; return k;
+        case SDL_SCANCODE_F1: k.key = Key::F1; return k;
+        case SDL_SCANCODE_F2: k.key = Key::F2; return k;
+        default: break;
+    }
+    switch (e.keysym.sym) {
+        case SDLK_a: k.key = Key::A; return k;
+        case SDLK_h: k.key = Key::H; return k;
+        case SDLK_n: k.key = Key::N; return k;
+        case SDLK_z: k.key = Key::Z; return k;
+        default: return std::nullopt;
+    }
 }
 
 double Seconds(Uint64 from, Uint64 to) { return double(to - from) / double(SDL_GetPerformanceFrequency()); }
@@ -308,6 +339,8 @@ void Application::Platform::HandleEvent(Application& app, const SDL_Event& e, bo
             if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                                   e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
                 input.PushBack();
+            else if (std::optional<KeyPress> k = KeyOf(e.key))
+                input.PushKey(*k);
             break;
         default:
             break;
@@ -530,6 +563,22 @@ bool Application::Screenshot(const std::string& path) {
     bool ok = WritePngAtomic(platform_->shotSurface, path);
     if (!ok) Log::Error("Cannot write screenshot " + path);
     return ok;
+}
+
+PicturePtr Application::CaptureFrame() {
+    const int w = PixelWidth(), h = PixelHeight();
+    if (w <= 0 || h <= 0 || !platform_->EnsureShotTarget(w, h)) return nullptr;
+    platform_->FillList(*this);
+    platform_->shotRenderer->Render(platform_->list);
+    SDL_RenderFlush(platform_->shotSdl);
+    SDL_Surface* shot = platform_->shotSurface;
+    auto picture = std::make_shared<Picture>(w, h);
+    SDL_LockSurface(shot);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(picture->pixels.data() + std::size_t(y) * w,
+                    static_cast<const std::uint8_t*>(shot->pixels) + std::size_t(y) * shot->pitch, std::size_t(w) * 4);
+    SDL_UnlockSurface(shot);
+    return picture;
 }
 
 void Application::Quit() { quit_ = true; }

@@ -69,6 +69,9 @@ public:
     void StepFrame(float dt = 1.f / 60);
     // Renders the current frame offscreen and writes it as PNG (no display needed).
     bool Screenshot(const std::string& path);
+    // Renders the current frame offscreen into a picture (the recorder's film); empty when
+    // it cannot be drawn.
+    PicturePtr CaptureFrame();
 
     void Quit();
     // Ends the current Run() after its frame without quitting (a script goes on after it).

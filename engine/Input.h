@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -15,13 +16,24 @@ namespace engine {
 class SceneObject;
 class Component;
 
+// The keys the game answers to (Escape is the back key, read by BackPressed).
+enum class Key { Enter, Space, Backspace, Tab, Left, Right, Up, Down, F1, F2, A, H, N, Z };
+
+struct KeyPress {
+    Key key;
+    bool ctrl = false;
+    bool shift = false;
+    bool repeat = false;  // the key held down
+};
+
 class Input {
 public:
-    enum class EventType { Down, Move, Up, Back, Touches };
+    enum class EventType { Down, Move, Up, Back, Touches, Key };
     struct Event {
         EventType type;
         Vec2 position{};
         int touches = 0;
+        KeyPress key{Key::Enter};
     };
 
     void Push(Event e) { queue_.push_back(e); }
@@ -31,6 +43,8 @@ public:
     void PushBack() { Push({EventType::Back}); }
     // Fingers on the screen beyond the pointer (a second finger during a drag).
     void PushTouchCount(int touches) { Push({EventType::Touches, {}, touches}); }
+    // A key goes to the frame it arrives in: each frame reads the keys pressed since the last.
+    void PushKey(KeyPress k) { Push({EventType::Key, {}, 0, k}); }
     bool HasPending() const { return !queue_.empty(); }
 
     // State, as read by the game during a frame.
@@ -38,6 +52,7 @@ public:
     bool PointerDown() const { return down_; }
     int TouchCount() const { return extraTouches_ > 0 ? extraTouches_ : (down_ ? 1 : 0); }
     bool BackPressed() const { return backThisFrame_; }
+    const std::vector<KeyPress>& KeysPressed() const { return keysThisFrame_; }
 
     // The layer that draws knows what lies under a screen point.
     using HitTest = std::function<SceneObject*(Vec2 screen)>;
@@ -52,6 +67,7 @@ private:
     bool down_ = false;
     int extraTouches_ = 0;
     bool backThisFrame_ = false;
+    std::vector<KeyPress> keysThisFrame_;
     Ref<Component> pressed_;  // the handler that received the press
 };
 

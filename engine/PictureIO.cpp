@@ -135,7 +135,9 @@ bool WritePngAtomic(SDL_Surface* surface, const std::string& path) {
     }
 }
 
-// Written through the one atomic writer, like every file the game replaces.
+// Written through the one atomic writer, like every file the game replaces. An opaque
+// picture is written without its alpha channel: a tenth smaller, and the same picture when
+// read back.
 bool SavePng(const Picture& picture, const std::string& path) {
     InitDecoders();
     if (picture.width <= 0 || picture.height <= 0) return false;
@@ -143,6 +145,14 @@ bool SavePng(const Picture& picture, const std::string& path) {
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()), picture.width,
                                            picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) return false;
+    const bool opaque = std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                                    [](std::uint32_t px) { return (px >> 24) == 0xFF; });
+    if (opaque) {
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(surface);
+        if (!rgb) return false;
+        surface = rgb;
+    }
     bool ok = WritePngAtomic(surface, path);
     SDL_FreeSurface(surface);
     return ok;

@@ -130,6 +130,7 @@ void Scene::FlushDestroys() {
 
 void Scene::DispatchInput() {
     input_.backThisFrame_ = false;
+    input_.keysThisFrame_.clear();
     while (!input_.queue_.empty()) {
         Input::Event e = input_.queue_.front();
         input_.queue_.pop_front();
@@ -144,6 +145,11 @@ void Scene::DispatchInput() {
                 break;
             case Input::EventType::Touches:
                 input_.extraTouches_ = e.touches;
+                endsFrame = true;
+                break;
+            case Input::EventType::Key:
+                input_.keysThisFrame_.push_back(e.key);
+                // A key acts on the table as it is after the keys before it.
                 endsFrame = true;
                 break;
             case Input::EventType::Down: {

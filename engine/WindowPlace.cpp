@@ -25,7 +25,9 @@ std::optional<WindowPlace> WindowPlace::Load(const std::string& path) {
         p.y = j["y"].get<int>();
         p.hasPosition = true;
     }
-    auto flag = [&j](const char* key) { return j.contains(key) && j[key].is_boolean() && j[key].get<bool>(); };
+    auto flag = [&j](const char* key) {
+        return j.contains(key) && j[key].is_boolean() && j[key].get<bool>();
+    };
     p.maximized = flag("maximized");
     p.fullScreen = flag("fullScreen");
     return p;

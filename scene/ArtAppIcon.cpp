@@ -20,7 +20,8 @@ constexpr float BOX = 100;  // the icon is designed in a 100 x 100 box
 constexpr float CARD_W = 50, CARD_H = 70;
 
 void DrawTile(Raster& r, float pixel) {
-    Paint felt = Paint::Radial({BOX / 2, BOX * 0.4f}, BOX * 0.75f, Color::Hex(0x2C8A50), Color::Hex(0x0B361F));
+    Paint felt =
+        Paint::Radial({BOX / 2, BOX * 0.4f}, BOX * 0.75f, Color::Hex(0x2C8A50), Color::Hex(0x0B361F));
     felt.Stop(0.5f, Color::Hex(0x217243));
     r.FillRoundRect(2, 2, BOX - 4, BOX - 4, 20, felt);
     r.StrokeRoundRect(2, 2, BOX - 4, BOX - 4, 20, std::max(pixel, 1.5f), Paint::Solid(Color::Hex(0x0A2E1A)));
@@ -41,7 +42,8 @@ void DrawBackCard(Raster& r, const Affine& map, float scale) {
     int w = std::max(1, int(std::lround(CARD_W * scale))), h = std::max(1, int(std::lround(CARD_H * scale)));
     auto back = CardArt::Back(w, h);
     r.SetTransform(map);
-    r.Draw(*back, Affine::Translate(-CARD_W / 2, -CARD_H / 2) * Affine::Scale(CARD_W / float(w), CARD_H / float(h)));
+    r.Draw(*back,
+           Affine::Translate(-CARD_W / 2, -CARD_H / 2) * Affine::Scale(CARD_W / float(w), CARD_H / float(h)));
 }
 
 void DrawFrontCard(Raster& r, const Affine& map, float pixel) {

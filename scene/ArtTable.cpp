@@ -132,6 +132,19 @@ int CardArt::GlowSliceBorder(int pxW) {
     return int(std::ceil((GLOW_MARGIN + CORNER_RATIO + 0.1f) * float(std::max(1, pxW))));
 }
 
+engine::PicturePtr CardArt::FocusRing(int pxSize, float pxPerUnit) {
+    auto picture = art::NewPicture(pxSize, pxSize);
+    Raster r(*picture);
+    const float size = float(picture->width), unit = std::max(pxPerUnit, 0.05f);
+    // A dark halo under a white line: it reads on the felt and on a white card alike.
+    const float halo = std::max(3.f, 13 * unit), line = std::max(2.f, 7 * unit);
+    const float radius = std::max(3.f, 16 * unit);
+    r.StrokeRoundRect(0, 0, size, size, radius, halo, Paint::Solid({0.05f, 0.1f, 0.12f, 0.55f}));
+    const float in = (halo - line) / 2;
+    r.StrokeRoundRect(in, in, size - 2 * in, size - 2 * in, radius - in, line, Paint::Solid(Color::White()));
+    return picture;
+}
+
 engine::PicturePtr CardArt::Background(int pxW, int pxH) {
     auto picture = art::NewPicture(pxW, pxH);
     Raster r(*picture);

@@ -59,6 +59,9 @@ public:
     static int GlowSliceBorder(int pxW);
 
     static engine::PicturePtr Background(int pxW, int pxH);
+    // A white outline with a dark halo, square, to be nine-sliced around cards or buttons
+    // (its corners are the outer third of each side) and tinted: the keyboard's focus.
+    static engine::PicturePtr FocusRing(int pxSize, float pxPerUnit);
     static engine::PicturePtr EmptySlot(int pxW, int pxH, SlotKind kind);
 
     // Square icons, white on transparent, except the coin, which is gold.

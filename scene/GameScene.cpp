@@ -18,6 +18,7 @@
 #include "scene/SceneKit.h"
 #include "scene/SoundBank.h"
 #include "scene/TableFit.h"
+#include "scene/TableMarks.h"
 #include "scene/TablePictures.h"
 #include "scene/VideoTemplate.h"
 #include "scene/Wiring.h"
@@ -328,6 +329,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     wiring::WireFlow(game);
     wiring::WireStorage();
     wiring::WireDaily(game, options.dataFolder);
+    marks::Install(table, canvasObject, pictures);
     UI::ShowMenu(UI::Menu::Game);
 }
 

@@ -35,7 +35,7 @@ engine::PicturePtr Memo(int kind, int a, int b, const std::function<engine::Pict
 TablePictures::TablePictures() {
     for (auto& s : faces) s = NewSprite();
     for (auto* s : {&back, &shadow, &glowRed, &glowBlack, &hintShadow, &background, &tableauSlot, &foundationSlot,
-                    &stockEnabled, &stockBlocked, &button, &buttonAccent, &panel, &spark, &star})
+                    &stockEnabled, &stockBlocked, &button, &buttonAccent, &panel, &spark, &star, &focusRing})
         *s = NewSprite();
     for (auto& s : icons) s = NewSprite();
 }
@@ -82,6 +82,11 @@ void TablePictures::Rebuild(float pixelsPerUnit, float cardScale) {
     int sp = Px(32, pixelsPerUnit), st = Px(40, pixelsPerUnit);
     spark->picture = Memo(14, sp, sp, [&] { return CardArt::Spark(sp); });
     star->picture = Memo(15, st, st, [&] { return CardArt::Star(st); });
+
+    int ring = Px(60, pixelsPerUnit);
+    focusRing->picture = Memo(16, ring, ring, [&] { return CardArt::FocusRing(ring, pixelsPerUnit); });
+    for (float& b : focusRing->border) b = float(ring / 2 - 1);
+    focusRing->pixelsPerUnit = pixelsPerUnit;
 
     builtPixelsPerUnit_ = pixelsPerUnit;
     builtCardScale_ = cardScale;

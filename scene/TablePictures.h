@@ -20,6 +20,7 @@ public:
     SpriteRef background, tableauSlot, foundationSlot, stockEnabled, stockBlocked;
     std::array<SpriteRef, CardArt::ICON_COUNT> icons;
     SpriteRef button, buttonAccent, panel, spark, star;
+    SpriteRef focusRing;  // nine-sliced: the keyboard's focus, the card in hand, a drop target
 
     TablePictures();
     static TablePictures* Instance();

@@ -6,3 +6,13 @@ list(APPEND QUENLOW_SOURCES
   scene/ArtTable.cpp
   scene/CardArt.cpp
 )
+# The shop's backgrounds and card backs.
+list(APPEND QUENLOW_SOURCES
+  scene/StoreArtKit.cpp
+  scene/StoreBackEmblems.cpp
+  scene/StoreBackPatterns.cpp
+  scene/StoreBackgroundPatterns.cpp
+  scene/StoreBackgrounds.cpp
+  scene/StoreBacks.cpp
+  scene/StoreOrnaments.cpp
+)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "engine/Graphics.h"
 #include "engine/Routine.h"
@@ -71,6 +72,16 @@ public:
     enum class OpenedCardLog { Plain, WithRank };
     enum class WasteAlignment { None, BeforeMove, AfterMove };
     void MoveToPile(CardsStack* target, OpenedCardLog openedLog, WasteAlignment alignment);
+    // Where a dragged card would land if let go now (the nearest pile it overlaps), and
+    // whether the rule lets it (and the cards it carries) go there.
+    CardsStack* DropTarget() const;
+    bool CanDropOn(const CardsStack* target) const;
+    // A card carried by the keyboard put down on a pile: moves it there as a drag would,
+    // or shakes it when the rule says no. True when it moved.
+    bool DropOn(CardsStack* target);
+    // Told, during a drag, the pile the card would land on now, and null when none would
+    // take it; null again when the drag ends.
+    static inline std::function<void(const CardsStack*)> onDropTarget;
     bool CheckMagnetCard(const engine::SceneObject* other) const;
     bool CheckMagnetCard(const Card* card) const;
     bool CheckMagnetCard(const CardsStack* cardBase) const;

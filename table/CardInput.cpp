@@ -102,11 +102,18 @@ void Card::StartDrag() {
 
 engine::Routine Card::CardDragging(Card* card) {
     Vec2 before = Pointer();
+    const CardsStack* shown = nullptr;
     for (;;) {
         co_await engine::NextFrame{};
         Vec2 now = Pointer();
         card->rect->SetAnchoredPosition(card->rect->AnchoredPosition() + ScreenDeltaToTable(now - before));
         before = now;
+        // The pile the card would land on if let go now, by the rule of the drop; none where
+        // it would slide back.
+        CardsStack* target = card->DropTarget();
+        const CardsStack* lit = card->CanDropOn(target) ? target : nullptr;
+        if (lit != shown && onDropTarget) onDropTarget(lit);
+        shown = lit;
     }
 }
 
@@ -132,8 +139,7 @@ bool Card::CheckMagnetCard(const Card* card) const { return CheckMagnetCard(card
 
 bool Card::CheckMagnetCard(const CardsStack* cardBase) const { return CheckMagnetCard(cardBase->Rect); }
 
-void Card::EndDrag() {
-    Log::Info("End Drag");
+CardsStack* Card::DropTarget() const {
     CardsStack* start = cardsStack();
     std::vector<CardsStack*> candidates;
     for (auto& ref : CardsStack::Instance) {
@@ -155,22 +161,32 @@ void Card::EndDrag() {
             candidates.push_back(foundation);
         }
     }
+    engine::Vec3 here = rect->WorldPosition();
+    CardsStack* target = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (CardsStack* candidate : candidates) {
+        float distance = engine::Vec3::Distance(candidate->Object()->WorldPosition(), here);
+        if (distance < best) best = distance, target = candidate;
+    }
+    return target;
+}
 
+bool Card::CanDropOn(const CardsStack* target) const {
+    return target && target != cardsStack() && IsCorrectStep(this, target) &&
+           (!IsFoundation(target) || IsLastInStack());
+}
+
+void Card::EndDrag() {
+    Log::Info("End Drag");
+    if (onDropTarget) onDropTarget(nullptr);
+    CardsStack* target = DropTarget();
     bool moved = false;
-    if (candidates.empty()) {
+    if (!target) {
         Log::Info("back");
     } else {
         Log::Info("Colliiiided");
         StopAllRoutines();
-        engine::Vec3 here = rect->WorldPosition();
-        CardsStack* target = nullptr;
-        float best = std::numeric_limits<float>::infinity();
-        for (CardsStack* candidate : candidates) {
-            float distance = engine::Vec3::Distance(candidate->Object()->WorldPosition(), here);
-            if (distance < best) best = distance, target = candidate;
-        }
-        bool legal = IsCorrectStep(this, target) && (!IsFoundation(target) || IsLastInStack());
-        if (!legal) {
+        if (!CanDropOn(target)) {
             Log::Info("Wrong Step");
         } else {
             Log::Info("Correct Step");
@@ -184,6 +200,16 @@ void Card::EndDrag() {
         ReturnPosition();
         isDrugging = false;
     }
+}
+
+bool Card::DropOn(CardsStack* target) {
+    DismissHint();
+    if (!CanDropOn(target)) {
+        PlayAnimation(Shivering());
+        return false;
+    }
+    MoveToPile(target, OpenedCardLog::Plain, WasteAlignment::AfterMove);
+    return true;
 }
 
 void Card::MoveToPile(CardsStack* target, OpenedCardLog openedLog, WasteAlignment alignment) {

@@ -11,6 +11,7 @@ list(APPEND QUENLOW_SOURCES
   table/StepUndo.cpp
   table/CardInput.cpp
   table/StockWaste.cpp
+  table/TableFocus.cpp
   table/TableHost.cpp
   table/TableRules.cpp
 )

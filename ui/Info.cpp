@@ -62,7 +62,17 @@ const char* Info::FaqText() {
            "Open the shop from the menu and spend the coins you won.\n"
            "\n"
            "Can every daily challenge be won?\n"
-           "Yes. Every daily challenge is a winning deal.";
+           "Yes. Every daily challenge is a winning deal.\n"
+           "\n"
+           "Can I play with the keyboard?\n"
+           "Yes, without a mouse. The arrow keys move a light frame over the piles and the "
+           "cards; Enter picks up the card in the frame with the cards on it, and Enter on "
+           "another pile puts them down there (Enter twice on the same card works as a tap). "
+           "Space draws from the stock, or acts as Enter when the frame is on a card. "
+           "Ctrl+Z or Backspace undoes a move, Ctrl+N or F2 deals a new game, H shows a hint, "
+           "A accepts the offer to finish the game, F1 opens this help, Escape opens and "
+           "closes the menu and F11 switches full screen. In the menus and panels, Tab and "
+           "the arrow keys go from button to button and Enter presses the one in the frame.";
 }
 
 void Info::Awake() {

@@ -7,6 +7,8 @@ add_test(NAME e2e_window_play COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_play
 add_test(NAME e2e_whole_game COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/whole_game.sh $<TARGET_FILE:quenlow>)
 set_tests_properties(e2e_driver_errors e2e_window_play e2e_whole_game PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 set_tests_properties(e2e_window_play PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE)
+add_test(NAME e2e_keyboard_play COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/keyboard_play.sh $<TARGET_FILE:quenlow>)
+set_tests_properties(e2e_keyboard_play PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 400 RUN_SERIAL TRUE)
 # The Debian package, built from this build, unpacked and run.
 add_test(NAME e2e_package COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(e2e_package PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)

@@ -10,36 +10,41 @@ GAME="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
-# The play alone is recorded: the game runs offline (its cloud a closed port), so that no
-# daily bonus covers the table and nothing depends on the day the test runs. Whether the
-# network was believed up depends on when the refusal arrived, so that one member is left
-# out of the comparison.
+# The game runs offline (its cloud a closed port), so that no daily bonus covers the table.
 mkdir -p "$OUT/d"
 echo '{"databaseUrl": "http://127.0.0.1:9"}' >"$OUT/d/settings.json"
 "$GAME" --headless --data-dir "$OUT/d" --script "$HERE/data/whole_game_part1.txt" >"$OUT/dumps.json" 2>"$OUT/err1" ||
     { echo "the first run failed:"; cat "$OUT/err1"; exit 1; }
 "$GAME" --headless --data-dir "$OUT/d" --script "$HERE/data/whole_game_part2.txt" >>"$OUT/dumps.json" 2>"$OUT/err2" ||
     { echo "the resumed run failed:"; cat "$OUT/err2"; exit 1; }
-python3 - "$OUT/dumps.json" <<'STRIP'
-import json, sys
-text = open(sys.argv[1]).read()
-decoder, at, dumps = json.JSONDecoder(), 0, []
-while at < len(text):
-    while at < len(text) and text[at].isspace():
-        at += 1
-    if at == len(text):
-        break
-    dump, at = decoder.raw_decode(text, at)
-    dump.pop("online", None)
-    dumps.append(json.dumps(dump, indent=2, ensure_ascii=False))
-open(sys.argv[1], "w").write("\n".join(dumps) + "\n")
-STRIP
 if [ "${2:-}" = "--record" ]; then
     cp "$OUT/dumps.json" "$HERE/data/whole_game_dumps.json"
     echo "recorded"
     exit 0
 fi
-diff -u "$HERE/data/whole_game_dumps.json" "$OUT/dumps.json" >"$OUT/diff" ||
+# Members that later features add to the dump are not part of the recorded game, and the
+# online ones (the date, the id) differ from run to run: only what was recorded compares.
+python3 - "$HERE/data/whole_game_dumps.json" "$OUT/dumps.json" >"$OUT/diff" <<'PY' ||
+import json, sys
+VOLATILE = {"internetDate", "playerId", "online", "connection"}
+def dumps(path):
+    text, out, depth, chunk = open(path).read(), [], 0, ""
+    for line in text.splitlines(True):
+        chunk += line
+        depth += line.count("{") - line.count("}")
+        if depth == 0 and chunk.strip():
+            out.append(json.loads(chunk)); chunk = ""
+    return out
+recorded, played = dumps(sys.argv[1]), dumps(sys.argv[2])
+if len(recorded) != len(played):
+    print(f"{len(played)} dumps instead of {len(recorded)}"); sys.exit(1)
+for i, (a, b) in enumerate(zip(recorded, played)):
+    for key in a:
+        if key in VOLATILE: continue
+        if a[key] != b.get(key):
+            print(f"dump {i + 1}: {key} differs:\n  recorded {json.dumps(a[key])[:400]}\n  played   {json.dumps(b.get(key))[:400]}")
+            sys.exit(1)
+PY
     { echo "the whole game differs from the recorded one:"; head -60 "$OUT/diff"; exit 1; }
 grep -q '"state": "Win"' "$OUT/dumps.json" || { echo "the game was not won"; exit 1; }
 echo "whole game: the same as recorded, won after a resume"

@@ -101,6 +101,21 @@ TEST_F(FileIoTest, PicturesRoundTripThroughPngAndGarbageThrows) {
     EXPECT_THROW(LoadPicture(dir + "/absent.png"), std::runtime_error);
 }
 
+// An opaque picture is stored without an alpha channel (PNG colour type 2, byte 25 of
+// the file) and reads back the same, every pixel opaque.
+TEST_F(FileIoTest, OpaquePicturesAreStoredAsRgbAndReadBackTheSame) {
+    Picture p(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            p.At(x, y) = Picture::Pack(std::uint8_t(x * 50), std::uint8_t(y * 90), 7, 255);
+    const std::string path = dir + "/opaque.png";
+    ASSERT_TRUE(SavePng(p, path));
+    const std::vector<std::uint8_t> bytes = *ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 25u);
+    EXPECT_EQ(bytes[25], 2);
+    EXPECT_EQ(LoadPicture(path)->pixels, p.pixels);
+}
+
 TEST(JsonTest, FloatsReadBackToTheSameSinglePrecisionValue) {
     const float values[] = {0.1f,       -300.25f, 1.f / 3,
                             75.9f,      1e-7f,    3.4028235e38f,

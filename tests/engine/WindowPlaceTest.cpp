@@ -54,8 +54,8 @@ TEST_F(WindowPlaceTest, WhatIsSavedComesBack) {
 
 TEST_F(WindowPlaceTest, NoFileOrADamagedOneOpensTheWindowAsNew) {
     EXPECT_FALSE(WindowPlace::Load(file));
-    for (const char* text : {"", "{\"width\": 1200", "[1200, 1000]", "{\"width\": \"wide\", \"height\": 1000}",
-                             "{\"height\": 1000}"}) {
+    for (const char* text : {"", "{\"width\": 1200", "[1200, 1000]",
+                             "{\"width\": \"wide\", \"height\": 1000}", "{\"height\": 1000}"}) {
         SCOPED_TRACE(text);
         Write(text);
         EXPECT_FALSE(WindowPlace::Load(file));

@@ -40,7 +40,8 @@ struct WindowCase {
 };
 
 std::string Name(const testing::TestParamInfo<WindowCase>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + info.param.orientation;
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+           info.param.orientation;
 }
 
 class TableFitTest : public DriverFixture, public testing::WithParamInterface<WindowCase> {
@@ -88,19 +89,21 @@ TEST_P(TableFitTest, TableFillsTheWindowAndStaysClearOfTheBars) {
                     Find("Table")->WorldScale().y;
         inside(b, "column " + std::to_string(i));
     }
-    for (int i = 0; i < 4; ++i) inside(WorldBox(FinalStack::Instance[std::size_t(i)]->Object()), "a foundation");
+    for (int i = 0; i < 4; ++i)
+        inside(WorldBox(FinalStack::Instance[std::size_t(i)]->Object()), "a foundation");
     inside(WorldBox(ClosedStack::Instance->Object()), "the stock");
     inside(WorldBox(OpenedStack::Instance->Object()), "the waste");
     EXPECT_LE(top.top, half.y + 1);
     EXPECT_GE(bottom.bottom, -half.y - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, TableFitTest,
-                         testing::Values(WindowCase{1200, 1000, "portrait"}, WindowCase{1200, 1000, "landscape"},
-                                         WindowCase{2560, 1440, "portrait"}, WindowCase{2560, 1440, "landscape"},
-                                         WindowCase{360, 480, "portrait"}, WindowCase{540, 960, "portrait"},
-                                         WindowCase{960, 540, "landscape"}, WindowCase{400, 1000, "portrait"}),
-                         Name);
+INSTANTIATE_TEST_SUITE_P(
+    Windows, TableFitTest,
+    testing::Values(WindowCase{1200, 1000, "portrait"}, WindowCase{1200, 1000, "landscape"},
+                    WindowCase{2560, 1440, "portrait"}, WindowCase{2560, 1440, "landscape"},
+                    WindowCase{360, 480, "portrait"}, WindowCase{540, 960, "portrait"},
+                    WindowCase{960, 540, "landscape"}, WindowCase{400, 1000, "portrait"}),
+    Name);
 
 using TableResizeTest = DriverFixture;
 

@@ -1,0 +1,1 @@
+list(APPEND QUENLOW_SOURCES engine/VideoEncoder.cpp)

@@ -183,7 +183,8 @@ std::vector<Candidate> Moves(const Table& t) {
                 n.columns[to].insert(n.columns[to].end(), column.begin() + long(i), column.end());
                 n.columns[c].resize(i);
                 n.TurnTop(c);
-                (turns ? turning : freeing).push_back({{0, column[i].id, "t" + std::to_string(to)}, std::move(n)});
+                (turns ? turning : freeing)
+                    .push_back({{0, column[i].id, "t" + std::to_string(to)}, std::move(n)});
             }
         }
     }
@@ -257,7 +258,8 @@ void AutoplayCommand(Driver& d, const Driver::Args& a) {
     if (!game) throw DriverError("there is no game controller in the scene");
     if (Game::state == Game::State::Empty) throw DriverError("there is no game on the table");
     if (Game::state == Game::State::Win) throw DriverError("the game is already won");
-    if (game->IsVegasModeGame()) throw DriverError("autoplay does not play Vegas games (the stock is limited)");
+    if (game->IsVegasModeGame())
+        throw DriverError("autoplay does not play Vegas games (the stock is limited)");
     std::unordered_set<std::string> seen;
     std::vector<Action> plan;
     if (!Search(Read(*game), seen, plan))

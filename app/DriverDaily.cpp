@@ -33,7 +33,9 @@ fx::DateTime ParseDate(const std::string& text) {
     throw DriverError("\"" + text + "\" is not a date YYYY-MM-DD");
 }
 
-bool SameMonth(const fx::DateTime& a, const fx::DateTime& b) { return a.year == b.year && a.month == b.month; }
+bool SameMonth(const fx::DateTime& a, const fx::DateTime& b) {
+    return a.year == b.year && a.month == b.month;
+}
 
 Calendar& TheCalendar() {
     Calendar* calendar = Calendar::Instance();
@@ -73,7 +75,8 @@ void DailyCommand(Driver& d, const Driver::Args& a) {
     ShowMonthOf(d, date);
     d.Execute("press Day" + std::to_string(date.day) + "Button");
     Daily* daily = Daily::Instance();
-    if (!daily || daily->selectedDay != date.day) throw DriverError("day " + std::to_string(date.day) + " cannot be chosen");
+    if (!daily || daily->selectedDay != date.day)
+        throw DriverError("day " + std::to_string(date.day) + " cannot be chosen");
     Game* game = Game::Instance();
     if (!game) throw DriverError("there is no game controller in the scene");
     // A forced complexity, as `deal` forces one: a winnable deal of the day's seed that a
@@ -99,7 +102,8 @@ void BonusCommand(Driver& d, const Driver::Args& a) {
 
 // The cloud's new date is read as a start of the game reads it, and the bonus looks again
 // as it does once the player's id is known.
-void CloudDateCommand(Driver& d, const Driver::Args& a, const std::function<void(const std::string&)>& setDate) {
+void CloudDateCommand(Driver& d, const Driver::Args& a,
+                      const std::function<void(const std::string&)>& setDate) {
     if (a.size() != 1) throw DriverError("usage: clouddate YYYY-MM-DD");
     ParseDate(a[0]);
     if (!setDate) throw DriverError("this game runs no cloud of its own");
@@ -123,15 +127,18 @@ engine::Json DateJson(const std::optional<fx::DateTime>& date) {
     return date ? engine::Json(Technical::ConvertDateTimeToDateString(*date)) : engine::Json(nullptr);
 }
 
-engine::Json TextOf(const engine::Text* text) { return text ? engine::Json(text->GetText()) : engine::Json(nullptr); }
+engine::Json TextOf(const engine::Text* text) {
+    return text ? engine::Json(text->GetText()) : engine::Json(nullptr);
+}
 
 void DumpDaily(engine::Json& out) {
     engine::Json daily = engine::Json::object();
     if (Calendar* calendar = Calendar::Instance()) {
         const fx::DateTime& m = calendar->dateCurrent;
-        daily["month"] = calendar->days.empty()
-                             ? engine::Json(nullptr)
-                             : engine::Json(std::to_string(m.year) + "-" + Technical::TwoDigitNumber(m.month));
+        daily["month"] =
+            calendar->days.empty()
+                ? engine::Json(nullptr)
+                : engine::Json(std::to_string(m.year) + "-" + Technical::TwoDigitNumber(m.month));
         daily["monthText"] = TextOf(calendar->monthText);
         daily["isCurrentMonth"] = calendar->isCurrentMonth;
         daily["activeDays"] = calendar->activeDays;
@@ -140,7 +147,8 @@ void DumpDaily(engine::Json& out) {
         for (const engine::Ref<Day>& ref : calendar->days) {
             const Day* cell = ref.Get();
             if (!cell) continue;
-            if (cell->GetMode() != Day::Mode::Day) marks[std::to_string(cell->day)] = Day::ModeName(cell->GetMode());
+            if (cell->GetMode() != Day::Mode::Day)
+                marks[std::to_string(cell->day)] = Day::ModeName(cell->GetMode());
             if (cell->todayMark && cell->todayMark->ActiveSelf()) today = cell->day;
         }
         daily["marks"] = marks;
@@ -161,8 +169,9 @@ void DumpDaily(engine::Json& out) {
     bonus["known"] = DailyBonus::InfoRead();
     bonus["offered"] = DailyBonus::IsShouldShowBonus();
     bonus["latestEnter"] = DailyBonus::InfoRead() ? DateJson(DailyBonus::latestEnter) : engine::Json(nullptr);
-    bonus["entersSeries"] =
-        DailyBonus::entersSeries ? engine::Json(DailyBonus::StepName(*DailyBonus::entersSeries)) : engine::Json(nullptr);
+    bonus["entersSeries"] = DailyBonus::entersSeries
+                                ? engine::Json(DailyBonus::StepName(*DailyBonus::entersSeries))
+                                : engine::Json(nullptr);
     std::optional<daily::SeriesEnters> next = DailyBonus::NextStep();
     bonus["nextStep"] = next ? engine::Json(DailyBonus::StepName(*next)) : engine::Json(nullptr);
     engine::Json boxes = engine::Json::array();
@@ -190,6 +199,7 @@ void RegisterDailyCommands(Driver& driver, std::function<void(const std::string&
     driver.AddDumpPart(DumpDaily);
     driver.Register("daily", "daily YYYY-MM-DD [COMPLEXITY]", DailyCommand);
     driver.Register("bonus", "bonus", BonusCommand);
-    driver.Register("clouddate", "clouddate YYYY-MM-DD",
-                    [setCloudDate](Driver& d, const Driver::Args& a) { CloudDateCommand(d, a, setCloudDate); });
+    driver.Register("clouddate", "clouddate YYYY-MM-DD", [setCloudDate](Driver& d, const Driver::Args& a) {
+        CloudDateCommand(d, a, setCloudDate);
+    });
 }

@@ -12,8 +12,9 @@ void Calendar::Awake() { RegisterSingleton(); }
 fx::DateTime Calendar::Today() { return (today ? today() : NetworkTime::DeviceToday()).Date(); }
 
 std::string Calendar::MonthName(int month) {
-    static const char* const NAMES[] = {"January", "February", "March",     "April",   "May",      "June",
-                                        "July",    "August",   "September", "October", "November", "December"};
+    static const char* const NAMES[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
     return month >= 1 && month <= 12 ? NAMES[month - 1] : "";
 }
 

@@ -17,7 +17,18 @@
 class Calendar : public engine::Component, public fx::Singleton<Calendar> {
 public:
     enum class Month {
-        January = 1, February, March, April, May, June, July, August, September, October, November, December
+        January = 1,
+        February,
+        March,
+        April,
+        May,
+        June,
+        July,
+        August,
+        September,
+        October,
+        November,
+        December
     };
     // Makes the cell of a day, a Day with its button, inside a week row.
     using DayTemplate = std::function<Day*(engine::SceneObject* weekRow, int day)>;
@@ -25,10 +36,10 @@ public:
     // The month shown; once a challenge starts, the challenge's date.
     fx::DateTime dateCurrent;
     DayTemplate dayTemplate;
-    engine::Text* monthText = nullptr;  // the month's name
-    engine::Text* yearText = nullptr;   // its year, beside it
-    std::vector<engine::Ref<Day>> days;           // day 1 first
-    std::vector<engine::SceneObject*> weeks;      // the week rows, top to bottom (six)
+    engine::Text* monthText = nullptr;        // the month's name
+    engine::Text* yearText = nullptr;         // its year, beside it
+    std::vector<engine::Ref<Day>> days;       // day 1 first
+    std::vector<engine::SceneObject*> weeks;  // the week rows, top to bottom (six)
     bool isCurrentMonth = false;
     engine::Button* nextButton = nullptr;  // to the current month
     engine::Button* prevButton = nullptr;  // to the month before it

@@ -28,8 +28,9 @@ engine::Routine CloudUpdate::Patch(std::string path, engine::Json children, bool
     const std::string base = FirebaseDatabaseScript::DatabaseUrl();
     std::optional<std::string> clean = online::CleanPath(path);
     if (base.empty() || !clean) {
-        engine::Log::Warning("The update of " + path + " cannot be sent: " +
-                             (base.empty() ? "there is no cloud database" : "the path is not a database path"));
+        engine::Log::Warning(
+            "The update of " + path + " cannot be sent: " +
+            (base.empty() ? "there is no cloud database" : "the path is not a database path"));
         co_return;
     }
     const std::string& secret = PlayerCredential::Secret();
@@ -42,7 +43,8 @@ engine::Routine CloudUpdate::Patch(std::string path, engine::Json children, bool
     const engine::HttpResponse& response = pending.task->Response();
     OnlineActivity::NoteAnswer(response);
     if (!response.transferred || response.status != 200) {
-        const std::string why = response.transferred ? "status " + std::to_string(response.status) : response.error;
+        const std::string why =
+            response.transferred ? "status " + std::to_string(response.status) : response.error;
         engine::Log::Warning("The update of " + (path.empty() ? std::string("/") : path) +
                              " was not saved on the server: " + why);
         co_return;

@@ -67,7 +67,8 @@ void Daily::ChooseDay(int day) {
     Calendar* calendar = Calendar::Instance();
     if (!calendar) return;
     selectedDay = day;
-    if (dateText) dateText->SetText(Calendar::MonthName(calendar->dateCurrent.month) + " " + std::to_string(day));
+    if (dateText)
+        dateText->SetText(Calendar::MonthName(calendar->dateCurrent.month) + " " + std::to_string(day));
     for (engine::Ref<Day>& cell : calendar->days)
         if (Day* d = cell.Get()) d->SetChosen(d->day == day);
     // Until the answer comes the text says nothing rather than what another day was.
@@ -87,7 +88,8 @@ engine::Routine Daily::ReadSolved(fx::DateTime date) {
         co_return;
     }
     Read::ReadRequest<std::optional<bool>> read(
-        "daily/" + Technical::ConvertDateTimeToDateString(date) + "/users/" + std::to_string(player), "isOnTime");
+        "daily/" + Technical::ConvertDateTimeToDateString(date) + "/users/" + std::to_string(player),
+        "isOnTime");
     co_await Read::ReadValue(read);
     // Without an answer nothing is known: the text stays empty rather than say Unsolved.
     if (!read.isAnswered) co_return;

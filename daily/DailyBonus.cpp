@@ -55,8 +55,7 @@ std::optional<daily::SeriesEnters> StepFrom(const std::string& text) {
 }  // namespace
 
 DailyBonus::DailyBonus() {
-    for (int s = 0; s < daily::SERIES_STEPS; ++s)
-        rewards[SeriesEnters(s)] = daily::RewardOf(SeriesEnters(s));
+    for (int s = 0; s < daily::SERIES_STEPS; ++s) rewards[SeriesEnters(s)] = daily::RewardOf(SeriesEnters(s));
 }
 
 void DailyBonus::Awake() { RegisterSingleton(); }
@@ -133,8 +132,8 @@ engine::Routine DailyBonus::GettingInfo() {
     }
     infoRead_ = true;
     ShowSeries();
-    const std::string line = "Latest enter: " + DateText(latestEnter) + "   Enters series: " +
-                             (entersSeries ? StepName(*entersSeries) : "");
+    const std::string line = "Latest enter: " + DateText(latestEnter) +
+                             "   Enters series: " + (entersSeries ? StepName(*entersSeries) : "");
     Technical::Console(line);
     Log::Info(line);
     if (IsShouldShowBonus() && menuHooks.showBonusMenu) menuHooks.showBonusMenu();
@@ -170,8 +169,7 @@ void DailyBonus::ShowSeries() {
     } else {
         next = 0;
     }
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        ShowBox(i, int(i) < claimed, next && int(i) == *next);
+    for (std::size_t i = 0; i < boxes.size(); ++i) ShowBox(i, int(i) < claimed, next && int(i) == *next);
 }
 
 void DailyBonus::GetBonus() {

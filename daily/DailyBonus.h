@@ -30,12 +30,12 @@ public:
     static inline std::optional<fx::DateTime> latestEnter = fx::DateTime{};
     static inline std::optional<SeriesEnters> entersSeries;
 
-    std::vector<engine::Image*> boxes;  // one per step, Day1 first; each has a child "CoinsImage"
-    engine::SpritePtr boxShadowSprite;     // the box of the next claim
-    engine::SpritePtr boxUnlockedSprite;   // a box already claimed
-    engine::SpritePtr coinsUnlockedSprite; // the coins inside a claimed box
-    engine::SpritePtr boxLockedSprite;     // a box still to come
-    engine::SpritePtr coinsLockedSprite;   // what a box still to come holds
+    std::vector<engine::Image*> boxes;      // one per step, Day1 first; each has a child "CoinsImage"
+    engine::SpritePtr boxShadowSprite;      // the box of the next claim
+    engine::SpritePtr boxUnlockedSprite;    // a box already claimed
+    engine::SpritePtr coinsUnlockedSprite;  // the coins inside a claimed box
+    engine::SpritePtr boxLockedSprite;      // a box still to come
+    engine::SpritePtr coinsLockedSprite;    // what a box still to come holds
     engine::ParticleSystem* coinsShower = nullptr;
 
     DailyBonus();

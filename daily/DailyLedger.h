@@ -22,8 +22,8 @@ public:
 
     struct BonusClaim {
         Player player;
-        fx::DateTime date;  // the internet date of the claim
-        int step = 0;       // the series step reached, 0 to 5
+        fx::DateTime date;       // the internet date of the claim
+        int step = 0;            // the series step reached, 0 to 5
         bool confirmed = false;  // the cloud holds it
     };
     struct PendingResult {

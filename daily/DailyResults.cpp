@@ -106,8 +106,9 @@ engine::Routine DailyResults::Sender() {
         }
         try {
             DailyLedger ledger = DailyLedger::Load();
-            auto it = std::find_if(ledger.results.begin(), ledger.results.end(),
-                                   [&entry](const DailyLedger::PendingResult& p) { return SameEntry(p, entry); });
+            auto it =
+                std::find_if(ledger.results.begin(), ledger.results.end(),
+                             [&entry](const DailyLedger::PendingResult& p) { return SameEntry(p, entry); });
             if (it != ledger.results.end()) ledger.results.erase(it);
             ledger.Save();
         } catch (const std::exception& e) {
@@ -118,7 +119,8 @@ engine::Routine DailyResults::Sender() {
     }
 }
 
-engine::Routine DailyResults::DailyWonServerSave(DailyGameResult result, fx::DateTime dailyDate, bool& stored) {
+engine::Routine DailyResults::DailyWonServerSave(DailyGameResult result, fx::DateTime dailyDate,
+                                                 bool& stored) {
     stored = false;
     Log::Info(Text(result));
     if (!GameData::playerId) co_return;

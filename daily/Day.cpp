@@ -28,8 +28,11 @@ void Day::SetToday(bool today) {
 
 const char* Day::ModeName(Mode mode) {
     switch (mode) {
-        case Mode::Win: return "Win";
-        case Mode::Crown: return "Crown";
-        default: return "Day";
+        case Mode::Win:
+            return "Win";
+        case Mode::Crown:
+            return "Crown";
+        default:
+            return "Day";
     }
 }

@@ -54,7 +54,8 @@ void DrawBox(Raster& r, Color base, Color dark, Color ribbon, bool lidOn) {
     const Paint band = Paint::Linear({0, 40}, art::Mix(ribbon, Color::White(), 0.35f), {0, 92}, ribbon);
     if (lidOn) {
         r.FillRoundRect(43, 46, 14, 46, 0, band);
-        r.FillRoundRect(10, 32, 80, 18, 5, Paint::Linear({0, 32}, art::Mix(base, Color::White(), 0.3f), {0, 50}, base));
+        r.FillRoundRect(10, 32, 80, 18, 5,
+                        Paint::Linear({0, 32}, art::Mix(base, Color::White(), 0.3f), {0, 50}, base));
         r.FillRoundRect(42, 32, 16, 18, 0, band);
         // The bow: two loops and a knot.
         Path loops;
@@ -133,8 +134,9 @@ engine::PicturePtr Box(BoxLook look, int pxSize) {
             DrawBox(r, SLATE, SLATE_DARK, art::Mix(art::GOLD_DARK, SLATE, 0.5f), true);
             break;
         case BoxLook::Next:
-            r.FillCircle({50, 56}, 49, Paint::Radial({50, 56}, 49, art::WithAlpha(art::GOLD_LIGHT, 0.75f),
-                                                      art::WithAlpha(art::GOLD_LIGHT, 0)));
+            r.FillCircle({50, 56}, 49,
+                         Paint::Radial({50, 56}, 49, art::WithAlpha(art::GOLD_LIGHT, 0.75f),
+                                       art::WithAlpha(art::GOLD_LIGHT, 0)));
             DrawBox(r, BOX_RED, BOX_RED_DARK, art::GOLD, true);
             break;
         case BoxLook::Open:

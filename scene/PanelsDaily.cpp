@@ -54,8 +54,10 @@ Day* MakeDay(SceneObject* row, int dayNumber) {
     chosen->raycastTarget = false;
     engine::Image* today = kit::Image(o, "Today", {0, 0}, size, pictures ? pictures->todayRing : nullptr);
     today->raycastTarget = false;
-    engine::Text* number = kit::Text(o, "DayText", "", 44, {0, 2}, {size.x, 60}, kit::TEXT, Align::Center, true);
-    engine::Image* mark = kit::Image(o, "DayImage", {0, 0}, {DailyPictures::MARK, DailyPictures::MARK}, nullptr);
+    engine::Text* number =
+        kit::Text(o, "DayText", "", 44, {0, 2}, {size.x, 60}, kit::TEXT, Align::Center, true);
+    engine::Image* mark =
+        kit::Image(o, "DayImage", {0, 0}, {DailyPictures::MARK, DailyPictures::MARK}, nullptr);
     mark->raycastTarget = false;
     mark->preserveAspect = true;
     Day* day = o->AddComponent<Day>();
@@ -70,17 +72,17 @@ Day* MakeDay(SceneObject* row, int dayNumber) {
 SceneObject* MonthButton(SceneObject* card, const std::string& name, float x, bool forward) {
     TablePictures* pictures = TablePictures::Instance();
     const Vec2 size{112, 100};
-    kit::ButtonParts parts =
-        kit::Button(card, name, {x, 600}, size, PanelsKit::Surface(Style::Muted, size), nullptr, "", [forward] {
-            if (Calendar* calendar = Calendar::Instance()) {
-                if (forward)
-                    calendar->OpenNextMonth();
-                else
-                    calendar->OpenPrevMonth();
-            }
-        });
-    engine::Image* chevron =
-        kit::Image(parts.button->Object(), "Icon", {0, 4}, {52, 52}, pictures ? pictures->Icon(CardArt::IconKind::Back) : nullptr);
+    kit::ButtonParts parts = kit::Button(card, name, {x, 600}, size, PanelsKit::Surface(Style::Muted, size),
+                                         nullptr, "", [forward] {
+                                             if (Calendar* calendar = Calendar::Instance()) {
+                                                 if (forward)
+                                                     calendar->OpenNextMonth();
+                                                 else
+                                                     calendar->OpenPrevMonth();
+                                             }
+                                         });
+    engine::Image* chevron = kit::Image(parts.button->Object(), "Icon", {0, 4}, {52, 52},
+                                        pictures ? pictures->Icon(CardArt::IconKind::Back) : nullptr);
     chevron->raycastTarget = false;
     // The back chevron points left; the forward one is the same turned round.
     if (forward) chevron->Object()->SetLocalScale({-1, 1, 1});
@@ -95,7 +97,8 @@ void BuildWeeks(SceneObject* card, Calendar* calendar) {
                   {COLUMN_STEP, 44}, c < 5 ? kit::TEXT_DIM : kit::GOLD, Align::Center, true);
     for (int r = 0; r < WEEK_ROWS; ++r)
         calendar->weeks.push_back(kit::Object(card, "Week" + std::to_string(r + 1),
-                                              {0, CALENDAR_TOP - float(r) * ROW_STEP}, {7 * COLUMN_STEP, ROW_STEP}));
+                                              {0, CALENDAR_TOP - float(r) * ROW_STEP},
+                                              {7 * COLUMN_STEP, ROW_STEP}));
 }
 
 // The crowns of the month shown and of all time, side by side under the calendar.
@@ -116,9 +119,10 @@ void BuildCrowns(SceneObject* card, Daily* daily) {
                                          PanelsKit::Surface(Style::Row, size));
         band->raycastTarget = false;
         SceneObject* o = band->Object();
-        kit::Image(o, "Crown", {-120, 18}, {76, 76}, pictures ? pictures->crown : nullptr)->raycastTarget = false;
-        *c.text = kit::Text(o, std::string(c.name) + "Text", "0", 64, {40, 18}, {200, 80}, kit::GOLD, Align::Left,
-                            true);
+        kit::Image(o, "Crown", {-120, 18}, {76, 76}, pictures ? pictures->crown : nullptr)->raycastTarget =
+            false;
+        *c.text = kit::Text(o, std::string(c.name) + "Text", "0", 64, {40, 18}, {200, 80}, kit::GOLD,
+                            Align::Left, true);
         kit::Text(o, "Caption", c.caption, 30, {0, -46}, {380, 44}, kit::TEXT_DIM);
     }
 }
@@ -128,19 +132,20 @@ void BuildBox(SceneObject* card, DailyBonus* bonus, int step, Vec2 at) {
     kit::Text(card, "Box" + std::to_string(step + 1) + "Caption",
               step + 1 == daily::SERIES_STEPS ? "Day 6+" : "Day " + std::to_string(step + 1), 36,
               at + Vec2{0, 150}, {260, 50}, kit::TEXT, Align::Center, true);
-    engine::Image* box = kit::Image(card, "Box" + std::to_string(step + 1), at, {DailyPictures::BOX, DailyPictures::BOX},
-                                    pictures ? pictures->boxLocked : nullptr);
+    engine::Image* box =
+        kit::Image(card, "Box" + std::to_string(step + 1), at, {DailyPictures::BOX, DailyPictures::BOX},
+                   pictures ? pictures->boxLocked : nullptr);
     box->raycastTarget = false;
     box->preserveAspect = true;
-    engine::Image* coins =
-        kit::Image(box->Object(), "CoinsImage", {0, 24}, {DailyPictures::COINS, DailyPictures::COINS}, nullptr,
-                   {1, 1, 1, 0});
+    engine::Image* coins = kit::Image(box->Object(), "CoinsImage", {0, 24},
+                                      {DailyPictures::COINS, DailyPictures::COINS}, nullptr, {1, 1, 1, 0});
     coins->raycastTarget = false;
     coins->preserveAspect = true;
-    SceneObject* reward = kit::Object(card, "Box" + std::to_string(step + 1) + "Reward", at + Vec2{0, -146}, {200, 56});
+    SceneObject* reward =
+        kit::Object(card, "Box" + std::to_string(step + 1) + "Reward", at + Vec2{0, -146}, {200, 56});
     kit::Image(reward, "Coin", {-54, 0}, {44, 44}, CoinIcon())->raycastTarget = false;
-    kit::Text(reward, "Coins", std::to_string(daily::RewardOf(daily::SeriesEnters(step))), 40, {33, 0}, {110, 56},
-              kit::GOLD, Align::Left, true);
+    kit::Text(reward, "Coins", std::to_string(daily::RewardOf(daily::SeriesEnters(step))), 40, {33, 0},
+              {110, 56}, kit::GOLD, Align::Left, true);
     bonus->boxes.push_back(box);
 }
 
@@ -158,9 +163,12 @@ SceneObject* BuildDailyChallenge(SceneObject* canvas) {
     PanelsKit::Title(card, "Daily Challenge");
     PanelsKit::CloseButton(card, "DailyCloseButton");
 
-    calendar->prevButton = MonthButton(card, "DailyPrevMonthButton", -360, false)->GetComponent<engine::Button>();
-    calendar->nextButton = MonthButton(card, "DailyNextMonthButton", 360, true)->GetComponent<engine::Button>();
-    calendar->monthText = kit::Text(card, "MonthText", "", 52, {0, 614}, {560, 70}, kit::TEXT, Align::Center, true);
+    calendar->prevButton =
+        MonthButton(card, "DailyPrevMonthButton", -360, false)->GetComponent<engine::Button>();
+    calendar->nextButton =
+        MonthButton(card, "DailyNextMonthButton", 360, true)->GetComponent<engine::Button>();
+    calendar->monthText =
+        kit::Text(card, "MonthText", "", 52, {0, 614}, {560, 70}, kit::TEXT, Align::Center, true);
     calendar->yearText = kit::Text(card, "YearText", "", 32, {0, 566}, {560, 40}, kit::TEXT_DIM);
     BuildWeeks(card, calendar);
     calendar->columnStep = COLUMN_STEP;
@@ -170,11 +178,13 @@ SceneObject* BuildDailyChallenge(SceneObject* canvas) {
         calendar->crownImage = pictures->crown;
     }
 
-    daily->dateText = kit::Text(card, "DateText", "", 48, {-170, -215}, {460, 64}, kit::TEXT, Align::Left, true);
-    daily->isSolvedText = kit::Text(card, "SolvedText", "", 40, {270, -215}, {320, 64}, kit::GOLD, Align::Right, true);
+    daily->dateText =
+        kit::Text(card, "DateText", "", 48, {-170, -215}, {460, 64}, kit::TEXT, Align::Left, true);
+    daily->isSolvedText =
+        kit::Text(card, "SolvedText", "", 40, {270, -215}, {320, 64}, kit::GOLD, Align::Right, true);
     BuildCrowns(card, daily);
-    PanelsKit::Wide(card, "DailyPlayButton", {0, -545}, {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT}, Style::Accent,
-                    nullptr, "Play", [] {
+    PanelsKit::Wide(card, "DailyPlayButton", {0, -545}, {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT},
+                    Style::Accent, nullptr, "Play", [] {
                         if (Daily* d = Daily::Instance()) d->StartDailyGame();
                     });
     PanelsKit::Back(card, "DailyBackButton", [] { UI::ShowMenu(UI::Menu::Main); });
@@ -196,14 +206,14 @@ SceneObject* BuildDailyBonus(SceneObject* canvas) {
     PanelsKit::Title(card, "Daily Bonus");
     PanelsKit::CloseButton(card, "BonusCloseButton");
     kit::Text(card, "AboutText",
-              PanelsKit::Wrap("Come back every day: each day in a row pays more.", PanelsKit::ROW_WIDTH, 34), 34,
-              {0, 480}, {PanelsKit::ROW_WIDTH, 110}, kit::TEXT_DIM);
+              PanelsKit::Wrap("Come back every day: each day in a row pays more.", PanelsKit::ROW_WIDTH, 34),
+              34, {0, 480}, {PanelsKit::ROW_WIDTH, 110}, kit::TEXT_DIM);
     for (int step = 0; step < daily::SERIES_STEPS; ++step) {
         const Vec2 at{(float(step % 3) - 1) * 290, 240 - float(step / 3) * 400};
         BuildBox(card, bonus, step, at);
     }
-    PanelsKit::Wide(card, "BonusClaimButton", {0, -560}, {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT}, Style::Accent,
-                    CoinIcon(), "Collect", [] {
+    PanelsKit::Wide(card, "BonusClaimButton", {0, -560}, {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT},
+                    Style::Accent, CoinIcon(), "Collect", [] {
                         if (DailyBonus* b = DailyBonus::Instance()) b->GetBonus();
                     });
     return screen;

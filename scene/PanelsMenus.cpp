@@ -59,9 +59,10 @@ void BuildMainTiles(SceneObject* card) {
     }
     // Under the tiles, as wide as the games above: the day's own deal.
     DailyPictures* daily = DailyPictures::Instance();
-    PanelsKit::Wide(card, "MenuDailyButton", {0, -10 - 2 * (tile.y + 16) - tile.y / 2 - 16 - PanelsKit::ROW_HEIGHT / 2},
-                    {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT}, Style::Plain, daily ? daily->calendarIcon : nullptr,
-                    "Daily Challenge", Open(UI::Menu::DailyChallenge));
+    PanelsKit::Wide(card, "MenuDailyButton",
+                    {0, -10 - 2 * (tile.y + 16) - tile.y / 2 - 16 - PanelsKit::ROW_HEIGHT / 2},
+                    {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT}, Style::Plain,
+                    daily ? daily->calendarIcon : nullptr, "Daily Challenge", Open(UI::Menu::DailyChallenge));
 }
 
 // Sound and quitting, side by side under the tiles.

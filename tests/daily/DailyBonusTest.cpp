@@ -98,21 +98,21 @@ TEST_P(DailyBonusSeriesTest, AClaimPaysItsStepAndStoresIt) {
     EXPECT_EQ(Stored("latestEnter"), TODAY);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Series, DailyBonusSeriesTest,
-    ::testing::Values(SeriesCase{"Day2", "2021-03-09", "0", true, 100, "1"},
-                      SeriesCase{"Day5ToFinal", "2021-03-09", "4", true, 300, "5"},
-                      SeriesCase{"FinalRepeats", "2021-03-09", "5", true, 300, "5"},
-                      SeriesCase{"ClaimedToday", "2021-03-10", "2", false, 0, ""},
-                      SeriesCase{"AfterAGapFromDay1", "2021-03-05", "3", true, 50, "0"},
-                      SeriesCase{"ClockSetBack", "2021-03-12", "1", false, 0, ""},
-                      SeriesCase{"NotADate", "someday", "x", true, 50, "0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Series, DailyBonusSeriesTest,
+                         ::testing::Values(SeriesCase{"Day2", "2021-03-09", "0", true, 100, "1"},
+                                           SeriesCase{"Day5ToFinal", "2021-03-09", "4", true, 300, "5"},
+                                           SeriesCase{"FinalRepeats", "2021-03-09", "5", true, 300, "5"},
+                                           SeriesCase{"ClaimedToday", "2021-03-10", "2", false, 0, ""},
+                                           SeriesCase{"AfterAGapFromDay1", "2021-03-05", "3", true, 50, "0"},
+                                           SeriesCase{"ClockSetBack", "2021-03-12", "1", false, 0, ""},
+                                           SeriesCase{"NotADate", "someday", "x", true, 50, "0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DailyBonusTest, TheBoxesShowTheClaimedStepsAndTheNextOneEnlarged) {
     Seed("2021-03-09", "2");
     Start();
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"claimed", "claimed", "claimed", "next", "closed", "closed"}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"claimed", "claimed", "claimed", "next", "closed", "closed"}));
     DailyBonus* bonus = DailyBonus::Instance();
     EXPECT_FLOAT_EQ(bonus->boxes[3]->Object()->LocalScale().x, DailyBonus::NEXT_BOX_SCALE);
     EXPECT_FLOAT_EQ(bonus->boxes[2]->Object()->LocalScale().x, 1);
@@ -123,7 +123,8 @@ TEST_F(DailyBonusTest, TheBoxesShowTheClaimedStepsAndTheNextOneEnlarged) {
 TEST_F(DailyBonusTest, TheFinalStepShowsItsOwnBoxAsTheNextClaim) {
     Seed("2021-03-09", "5");
     Start();
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"claimed", "claimed", "claimed", "claimed", "claimed", "next"}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"claimed", "claimed", "claimed", "claimed", "claimed", "next"}));
 }
 
 TEST_F(DailyBonusTest, WithoutTheInternetDateNoBonusIsOffered) {

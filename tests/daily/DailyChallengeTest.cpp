@@ -111,7 +111,8 @@ TEST_F(DailyChallengeTest, AMonthThatStartsOnASundayTakesSixRows) {
     EXPECT_EQ(rowOf(1), 0);
     EXPECT_EQ(rowOf(2), 1);
     EXPECT_EQ(rowOf(31), 5);
-    EXPECT_GT(calendar.DayCell(1)->Object()->AnchoredPosition().x, calendar.DayCell(2)->Object()->AnchoredPosition().x)
+    EXPECT_GT(calendar.DayCell(1)->Object()->AnchoredPosition().x,
+              calendar.DayCell(2)->Object()->AnchoredPosition().x)
         << "Sunday stands right of Monday";
     EXPECT_EQ(calendar.activeDays, 20);
 }
@@ -169,7 +170,8 @@ TEST_F(DailyChallengeTest, ARepeatedWinKeepsTheBetterResultAndTheDaysOneCrown) {
     WinTheGame(120, 300);
     PlayDay(10);
     WinTheGame(100, 400);
-    EXPECT_EQ(CloudValue("users/0/daily/2021-03-10"), Result(true, 120, 300)) << "the slower replay is not kept";
+    EXPECT_EQ(CloudValue("users/0/daily/2021-03-10"), Result(true, 120, 300))
+        << "the slower replay is not kept";
     EXPECT_EQ(CloudValue("users/0/crowns"), "1");
     PlayDay(10);
     WinTheGame(140, 250);

@@ -30,7 +30,9 @@ engine::SceneObject* FindActiveButton(engine::SceneObject* root, const std::stri
 
 }  // namespace
 
-fx::DateTime DailyFixture::Date(const std::string& text) { return *Technical::ConvertDateStringToDateTime(text); }
+fx::DateTime DailyFixture::Date(const std::string& text) {
+    return *Technical::ConvertDateStringToDateTime(text);
+}
 
 void DailyFixture::SetUp() {
     OnlineFixture::SetUp();

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/Json.h"
-#include "online/OnlineFixture.h"
 #include "fx/Technical.h"
+#include "online/OnlineFixture.h"
 
 namespace dailytest {
 

@@ -111,6 +111,7 @@ void Daily::StartDailyGame() {
     date.day = selectedDay;
     calendar->dateCurrent = date.Date();
     game->StartGame(daily::DailySeed(date.year, date.month, date.day), true, true, false);
+    gameDate = date.Date();
 }
 
 void Daily::RefreshDaily() {

@@ -16,6 +16,10 @@
 class Daily : public engine::Component, public fx::Singleton<Daily> {
 public:
     int selectedDay = 0;
+    // The date of the daily challenge on the table, from its start to the next game's: the
+    // calendar's own date moves with the month it shows (opened during the game, it shows
+    // today's), and a win must be recorded for the challenge that was played.
+    std::optional<fx::DateTime> gameDate;
     engine::Text* dateText = nullptr;
     engine::Text* isSolvedText = nullptr;
     engine::Text* crownsAllTimeText = nullptr;

@@ -84,9 +84,11 @@ void WireDaily(Game* game, const std::string& dataFolder) {
     game->onDailyWon = [ref] {
         Game* g = ref.Get();
         Calendar* calendar = Calendar::Instance();
-        // The calendar's date is the challenge's date once its game has started.
-        GameData::DailyWon(Game::Steps(), g ? g->GameTime() : 0.f,
-                           calendar ? calendar->dateCurrent : Calendar::Today());
+        Daily* daily = Daily::Instance();
+        // The challenge that was started, even if the calendar has shown another month since.
+        fx::DateTime date = calendar ? calendar->dateCurrent : Calendar::Today();
+        if (daily && daily->gameDate) date = *daily->gameDate;
+        GameData::DailyWon(Game::Steps(), g ? g->GameTime() : 0.f, date);
     };
     GameData::dailyWonHook = [](int steps, float time, fx::DateTime date) {
         DailyResults::DailyWon(steps, time, date);

@@ -155,6 +155,19 @@ TEST_F(DailyChallengeTest, TodaysWinEarnsACrownAndAnEarlierDaysWinAMark) {
     EXPECT_EQ(TheDaily().isSolvedText->GetText(), "Solved") << "a late win is solved too";
 }
 
+TEST_F(DailyChallengeTest, AWinIsRecordedForTheDayPlayedWhateverTheCalendarShowedSince) {
+    Start();
+    PlayDay(7);
+    OpenCalendar();  // during the game: the calendar goes back to today
+    Press("DailyPrevMonthButton");
+    ASSERT_TRUE(Settle());
+    UI::ShowMenu(UI::Menu::Game);
+    WinTheGame(100, 200);
+    EXPECT_EQ(CloudValue("users/0/daily/2021-03-07"), Result(false, 100, 200));
+    EXPECT_TRUE(CloudValue("users/0/daily/2021-03-10").is_null()) << "no crown for a day not played";
+    EXPECT_TRUE(CloudValue("users/0/daily/2021-02-10").is_null());
+}
+
 TEST_F(DailyChallengeTest, AGamePlayedOverMidnightIsNotOnTime) {
     Start();
     PlayDay(10);

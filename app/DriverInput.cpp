@@ -78,8 +78,8 @@ void MoveInSteps(Driver& d, Vec2 from, Vec2 to, int steps) {
     }
 }
 
-// Press, move past the drag threshold, then carry the card by the table distance from
-// where it is to where it should go, in `steps` frames.
+// Press, move past the drag threshold, then on to where the card should go, in `steps`
+// frames: the card keeps its place under the pointer from the press on.
 void DragTo(Driver& d, Card* card, Vec2 targetWorld, bool release, int steps = 8) {
     engine::Canvas& canvas = TheCanvas();
     Vec2 press = CardPoint(card);
@@ -93,9 +93,9 @@ void DragTo(Driver& d, Card* card, Vec2 targetWorld, bool release, int steps = 8
     input.PushDown(press);
     d.Frames(1);
     MoveInSteps(d, press, press + kick, 2);
-    MoveInSteps(d, press + kick, press + kick + delta, steps);
+    MoveInSteps(d, press + kick, press + delta, steps);
     if (release) {
-        input.PushUp(press + kick + delta);
+        input.PushUp(press + delta);
         d.Frames(1);
     }
 }

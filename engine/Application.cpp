@@ -17,6 +17,8 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/WindowPlace.h"
+#include "engine/SystemOpen.h"
+#include "engine/WindowGuard.h"
 
 namespace engine {
 namespace {
@@ -106,6 +108,10 @@ struct Application::Platform {
         if (shotSdl) SDL_DestroyRenderer(shotSdl);
         if (shotSurface) SDL_FreeSurface(shotSurface);
         renderer.reset();
+        // A window destroyed from outside is left alone, with its renderer: tearing them
+        // down talks to the server about the window, and its refusals would arrive after
+        // SDL has put back Xlib's own error handler, which ends the process.
+        if (WindowGone()) return;
         if (sdl) SDL_DestroyRenderer(sdl);
         if (window) SDL_DestroyWindow(window);
     }
@@ -280,7 +286,17 @@ void Application::Platform::HandleEvent(Application& app, const SDL_Event& e, bo
             scene.NotifyQuit();
             app.quit_ = true;
             return;
+        case SDL_APP_TERMINATING:
+            scene.NotifyQuit();
+            app.quit_ = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (app.onBackground) app.onBackground();
+            return;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                if (app.onBackground) app.onBackground();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncCanvas(app);
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED ||
                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -366,7 +382,7 @@ Application::~Application() {
     bool started = platform_->videoStarted, logged = platform_->logOpened;
     if (started) Http::SetCompletionHook({});
     platform_.reset();
-    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (started && !WindowGone()) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (logged) Log::CloseFile();
     if (g_instance == this) g_instance = nullptr;
 }
@@ -422,6 +438,11 @@ bool Application::Init() {
             SDL_PushEvent(&wake);
         });
     }
+    if (platform_->window)
+        GuardWindow(platform_->window, [this] {
+            Log::Warning("The connection to the display is lost: the game quits");
+            scene_->NotifyQuit();
+        });
     return true;
 }
 
@@ -493,6 +514,34 @@ void Application::PumpEvents(bool wait, int timeoutMs) {
         platform_->HandleEvent(*this, e, true);
         got = SDL_PollEvent(&e) != 0;
     }
+    QuitIfWindowGone();
+}
+
+void Application::QuitIfWindowGone() {
+    if (quit_ || !WindowGone()) return;
+    Log::Warning("The window was destroyed from outside: the game quits");
+    scene_->NotifyQuit();
+    quit_ = true;
+}
+
+template <class F>
+void Application::Guarded(F&& part) {
+    std::string what;
+    try {
+        part();
+        return;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "an unknown error";
+    }
+    Log::Error("An error reached the frame loop: " + what + "; the game goes on");
+    if (!onFrameError) return;
+    try {
+        onFrameError();
+    } catch (...) {
+        Log::Error("The frame loop's error handling failed too");
+    }
 }
 
 void Application::Draw() {
@@ -510,13 +559,13 @@ void Application::Run(std::function<void()> beforeFrame) {
     stopRun_ = false;
     while (!quit_ && !stopRun_) {
         if (busy) {
-            PumpEvents(false, 0);
+            Guarded([&] { PumpEvents(false, 0); });
         } else {
             // Asleep until input arrives, a timed routine is due, or the idle wait is over.
             double wait = IDLE_WAIT;
             double wake = scene_->GetRoutines().NextWakeTime();
             if (wake >= 0) wait = std::clamp(wake - scene_->Now(), 0.0, IDLE_WAIT);
-            PumpEvents(true, int(std::ceil(wait * 1000)));
+            Guarded([&] { PumpEvents(true, int(std::ceil(wait * 1000))); });
         }
         if (quit_) break;
         Uint64 start = SDL_GetPerformanceCounter();
@@ -525,7 +574,7 @@ void Application::Run(std::function<void()> beforeFrame) {
         if (beforeFrame) beforeFrame();
         if (quit_) break;
         platform_->SyncCanvas(*this);
-        scene_->Step(dt);
+        Guarded([&] { scene_->Step(dt); });
         const bool changed = scene_->IsDirty();
         if (changed) Draw();
         const Input& input = scene_->GetInput();
@@ -545,11 +594,14 @@ void Application::StepFrame(float dt) {
         // A scripted run keeps the window alive (resizes, uncovering, closing) but takes
         // no input from it: the script alone plays.
         SDL_Event e;
-        while (SDL_PollEvent(&e)) platform_->HandleEvent(*this, e, false);
+        Guarded([&] {
+            while (SDL_PollEvent(&e)) platform_->HandleEvent(*this, e, false);
+            QuitIfWindowGone();
+        });
         if (quit_) return;
     }
     platform_->SyncCanvas(*this);
-    scene_->Step(dt);
+    Guarded([&] { scene_->Step(dt); });
     if (platform_->window && scene_->IsDirty()) Draw();
 }
 
@@ -587,11 +639,7 @@ bool Application::OpenURL(const std::string& url) {
     Log::Info("Opening " + url);
     Application* app = Instance();
     if (!app || app->Headless()) return true;
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warning("Cannot open " + url + ": " + SDL_GetError());
-        return false;
-    }
-    return true;
+    return OpenWithSystem(url);
 }
 
 }  // namespace engine

@@ -80,7 +80,17 @@ public:
 
     // The application data folder, ending without a slash.
     const std::string& DataDir() const { return dataDir_; }
+    // Hands a web or mail address to the system: true when something took it (without a
+    // window it is only logged, and true).
     static bool OpenURL(const std::string& url);
+
+    // An error that no one caught reached the frame loop: it is logged, this is called (the
+    // game saves what it can) and the game goes on with the next frame. No input, no failed
+    // write, may end the process.
+    std::function<void()> onFrameError;
+    // The application is sent away (to the background, minimised, the focus lost): a phone
+    // may end it from there without a word, so the game keeps itself now.
+    std::function<void()> onBackground;
 
     // Frames actually drawn (for tests and benchmarks of the idle loop).
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
@@ -88,6 +98,11 @@ public:
 private:
     struct Platform;
     void PumpEvents(bool wait, int timeoutMs);
+    // A window the display server destroyed from outside is a quit, as a close is.
+    void QuitIfWindowGone();
+    // Runs one part of a frame; an error escaping it is logged and handed to onFrameError.
+    template <class F>
+    void Guarded(F&& part);
     void Draw();
 
     AppOptions options_;

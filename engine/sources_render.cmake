@@ -4,5 +4,7 @@ list(APPEND QUENLOW_SOURCES
   engine/Files.cpp
   engine/PictureIO.cpp
   engine/Renderer.cpp
+  engine/SystemOpen.cpp
+  engine/WindowGuard.cpp
   engine/Widgets.cpp
 )

@@ -4,15 +4,16 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "fx/CoroutinesManager.h"
-#include "rules/DealTable.h"
 #include "flow/GameLogic.h"
+#include "flow/GameResume.h"
+#include "fx/CoroutinesManager.h"
+#include "fx/MusicManager.h"
+#include "fx/Technical.h"
+#include "rules/DealTable.h"
 #include "rules/SeededRandom.h"
 #include "rules/StockRule.h"
-#include "fx/Technical.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
-#include "flow/GameResume.h"
 #include "storage/Saving.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
@@ -20,8 +21,6 @@
 #include "table/FinalStack.h"
 #include "table/OpenedStack.h"
 #include "table/Step.h"
-#include "fx/MusicManager.h"
-
 
 Game::State Game::state = Game::State::Empty;
 bool Game::isTimeAttack = false;
@@ -97,9 +96,15 @@ void Game::GenerateDeck(int randomSeed, bool isDailyGame) {
     }
     if (forcedComplexity >= 0) complexity = forcedComplexity;
     switch (kind) {
-        case DealKind::Random: GameLogic::GenerateDeckRandom(randomSeed); break;
-        case DealKind::Hard: GameLogic::GenerateDeckWinDraw3HardVersion(randomSeed, complexity); break;
-        default: GameLogic::GenerateDeckWinEasy(randomSeed, complexity); break;
+        case DealKind::Random:
+            GameLogic::GenerateDeckRandom(randomSeed);
+            break;
+        case DealKind::Hard:
+            GameLogic::GenerateDeckWinDraw3HardVersion(randomSeed, complexity);
+            break;
+        default:
+            GameLogic::GenerateDeckWinEasy(randomSeed, complexity);
+            break;
     }
 }
 
@@ -115,12 +120,14 @@ void Game::StartGame(int randomSeed, bool isPayable, bool isDailyGame, bool time
     state = State::Start;
     GameLogic::gameSeed = randomSeed;
     isDrawThreeGame = !interfaceHooks.drawThreeOption || interfaceHooks.drawThreeOption();
-    Files::SaveParam(Files::Param::GameSeed, std::to_string(randomSeed));
-    Files::SaveParam(Files::Param::IsDrawThree, isDrawThreeGame);
-    Files::SaveParam(Files::Param::IsVegasMode, IsVegasModeGame());
+    // A disk that refuses the values does not stop the deal: they are logged and kept.
+    Files::StoreParam(Files::Param::GameSeed, std::to_string(randomSeed));
+    Files::StoreParam(Files::Param::IsDrawThree, isDrawThreeGame);
+    Files::StoreParam(Files::Param::IsVegasMode, IsVegasModeGame());
     if (ClosedStack* stock = ClosedStack::Instance.Get())
-        stock->ShowPicture(rules::CanTurnOverStock(IsVegasModeGame(), isDrawThreeGame, 0) ? stock->enabledStack
-                                                                                          : stock->blockedStack);
+        stock->ShowPicture(rules::CanTurnOverStock(IsVegasModeGame(), isDrawThreeGame, 0)
+                               ? stock->enabledStack
+                               : stock->blockedStack);
     GenerateDeck(randomSeed, isDailyGame);
     if (isTimeAttack && holder) {
         SetTimeAttackTime(Constants::SECONDS_TIME_ATTACK);
@@ -130,6 +137,8 @@ void Game::StartGame(int randomSeed, bool isPayable, bool isDailyGame, bool time
     StartHintTimer();
     CoroutinesManager::Run(SmoothSpaw());
     if (isPayable) GameData::SetCoins(GameData::Coins() - Constants::COINS_PLAY);
+    GameResume::SaveSoon();  // the fresh deal replaces the saved game a moment later
+    if (interfaceHooks.gameStarted) interfaceHooks.gameStarted();
     engine::Log::Info("StartGame");
 }
 
@@ -191,7 +200,8 @@ engine::Routine Game::SmoothSpaw() {
         Card::cards[std::size_t(id)] = engine::Ref<Card>(card);
         card->ShowSide(false);
         if (Constants::IsLandscape())
-            Technical::ReseizeRectTransform(object, Constants::GetCardsScaleFactor(ScreenOrientation::LandscapeLeft));
+            Technical::ReseizeRectTransform(object,
+                                            Constants::GetCardsScaleFactor(ScreenOrientation::LandscapeLeft));
     }
     for (int id = 0; id < Card::DECK_SIZE; ++id) {
         Card* card = Card::cards[std::size_t(id)].Get();
@@ -210,10 +220,13 @@ void Game::StepDoneStatic() {
     game->StartHintTimer();
     game->CheckForWin();
     game->CheckForAutoFinish();
+    GameResume::SaveSoon();
 }
 
 void Game::BackStep() {
-    if (!IsOfferPutAway()) return;
+    // A finished game stays finished: undone, a won game would win (and pay) again, and a
+    // lost one would play on against a clock that has run out.
+    if (!IsOfferPutAway() || IsOver()) return;
     DismissHint();
     Step::BackStep();
 }
@@ -221,25 +234,25 @@ void Game::BackStep() {
 void Game::SwitchHandMode() {
     engine::Log::Info("SWITCH GAME MODE");
     SetIsLeftHandMode(!IsLeftHandMode());
-    auto mirror = [](engine::SceneObject* o) {
-        engine::Vec2 p = o->AnchoredPosition();
-        o->SetAnchoredPosition({-p.x, p.y});
+    // The piles go to the mirrored layout of the orientation on the screen, and the cards
+    // follow them (those on their way too).
+    const bool landscape = Constants::IsLandscape(), leftHand = IsLeftHandMode();
+    auto place = [landscape, leftHand](CardsStack* pile) {
+        if (pile) pile->Object()->SetAnchoredPosition(pile->LayoutPosition(landscape, leftHand));
     };
-    for (auto& pile : FinalStack::Instance)
-        if (pile) mirror(pile->Object());
-    for (auto& pile : CardsStack::Instance)
-        if (pile) mirror(pile->Object());
-    if (OpenedStack::Instance) mirror(OpenedStack::Instance->Object());
-    if (ClosedStack::Instance) mirror(ClosedStack::Instance->Object());
+    for (auto& pile : FinalStack::Instance) place(pile.Get());
+    for (auto& pile : CardsStack::Instance) place(pile.Get());
+    place(OpenedStack::Instance.Get());
+    place(ClosedStack::Instance.Get());
     for (auto& card : Card::cards)
-        if (card) mirror(card->Object());
-    Files::SaveParam(Files::Param::IsLeftHandMode, IsLeftHandMode());
+        if (card) card->FollowLayout();
+    Files::StoreParam(Files::Param::IsLeftHandMode, IsLeftHandMode());
 }
 
 void Game::Update() { CheckTwoFingers(); }
 
 bool Game::TakesPresses() const {
-    return state != State::Win && !isAutoFinishAnimation && !spawning && IsOfferPutAway();
+    return !IsOver() && !isAutoFinishAnimation && !spawning && IsOfferPutAway();
 }
 
 void Game::CardPressed(Card* card) {
@@ -253,6 +266,8 @@ void Game::CardReleased(Card*) {
     currentCard.Reset();
     StartHintTimer();
 }
+
+void Game::TableChanged() { GameResume::SaveSoon(); }
 
 void Game::HistoryCleared() {
     if (stepsText) stepsText->SetText(std::to_string(Step::Steps.size()));

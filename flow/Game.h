@@ -13,8 +13,8 @@
 #include "engine/Graphics.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
-#include "rules/DeckModel.h"
 #include "fx/Singleton.h"
+#include "rules/DeckModel.h"
 #include "storage/StatisticSave.h"
 #include "table/TableHost.h"
 
@@ -116,9 +116,13 @@ public:
         std::function<void()> showWinPopUp;
         std::function<void()> showLossPopUp;
         std::function<bool()> isCorrectRotationMode;  // no card show on this interface
+        std::function<void()> gameStarted;  // after the stop of every routine of the holder
     };
     InterfaceHooks interfaceHooks;
     bool IsOfferPutAway() const { return !interfaceHooks.isOfferPutAway || interfaceHooks.isOfferPutAway(); }
+
+    // Won, or lost when the countdown ran out: the table takes no more play.
+    static bool IsOver() { return state == State::Win || state == State::Loss; }
 
     // The table's view of the game (TableHost).
     bool IsDrawThree() const override { return isDrawThreeGame; }
@@ -130,6 +134,7 @@ public:
     bool IsPlaying() const override { return state == State::Game; }
     void StepDone() override { StepDoneStatic(); }
     void UndoStarted() override { isUndo = true; }
+    void TableChanged() override;
     void HistoryCleared() override;
     void DismissHint() override;
     engine::SpritePtr CardFace(int idInDeck) const override;

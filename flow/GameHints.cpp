@@ -6,9 +6,10 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "fx/CoroutinesManager.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
+#include "fx/CoroutinesManager.h"
+#include "fx/Prefabs.h"
 #include "fx/Technical.h"
 #include "table/Card.h"
 #include "table/CardsStack.h"
@@ -16,7 +17,6 @@
 #include "table/Constants.h"
 #include "table/FinalStack.h"
 #include "table/OpenedStack.h"
-#include "fx/Prefabs.h"
 
 using engine::Color;
 using engine::Log;
@@ -149,6 +149,7 @@ void Game::Hint(bool isTraceMode) {
     HintMove move;
     if (!FindWasteMove(move) && !FindColumnMove(move)) {
         Log::Info("Hint Shadow creating");
+        if (IsOver()) return;  // a finished game has no next move to suggest
         ClosedStack* stock = ClosedStack::Instance.Get();
         OpenedStack* waste = OpenedStack::Instance.Get();
         bool stockSpent = !isDrawThreeGame || (stock && stock->cardsReturnedCounter == 2);
@@ -164,6 +165,7 @@ void Game::Hint(bool isTraceMode) {
         CreateHintShadow(move.from, move.isOneCard);
         return;
     }
+    if (IsOver()) return;
     SceneObject* ghost = MakeGhost(*this, move.card);
     if (!ghost) return;
     isHinting = true;

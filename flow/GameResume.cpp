@@ -1,5 +1,6 @@
 #include "flow/GameResume.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "fx/CoroutinesManager.h"
@@ -169,7 +171,7 @@ bool GameResume::ResumeAtStartUp() {
     }
 }
 
-void GameResume::SaveOnQuit() {
+bool GameResume::SaveIfInProgress() {
     switch (Game::state) {
         case Game::State::Start:
         case Game::State::Game:
@@ -177,11 +179,56 @@ void GameResume::SaveOnQuit() {
         case Game::State::Pause:
             break;
         default:
-            return;
+            return false;
     }
     try {
         SaveGame();
+        return true;
     } catch (const std::exception& e) {
         Log::Error(std::string("Can't save the game. Error: ") + e.what());
+        return false;
     }
+}
+
+void GameResume::SaveSoon() {
+    engine::Scene* scene = engine::Scene::Current();
+    CoroutinesManager* holder = CoroutinesManager::Instance();
+    if (!scene || !holder) return;
+    lastChange_ = scene->Now();
+    // A pending save takes this change along; otherwise this change is the first one.
+    if (CoroutinesManager::IsRunning(holder->gameSaver)) return;
+    firstChange_ = lastChange_;
+    holder->gameSaver = CoroutinesManager::Run(SaveWhenStill());
+}
+
+engine::Routine GameResume::SaveWhenStill() {
+    for (;;) {
+        const double now = engine::Time::Now();
+        const double due = std::max(std::min(lastChange_ + SAVE_QUIET, firstChange_ + SAVE_LATEST),
+                                    lastSave_ + SAVE_INTERVAL);
+        // Writing takes a moment the frame cannot spend while a finger holds or drags a card.
+        const bool cardHeld = engine::Scene::Current()->GetInput().PointerDown();
+        if (now >= due - 1e-6 && !cardHeld) break;
+        if (now >= due - 1e-6)
+            co_await engine::NextFrame{};
+        else
+            co_await engine::WaitSeconds{float(due - now)};
+    }
+    lastSave_ = engine::Time::Now();
+    SaveIfInProgress();
+}
+
+void GameResume::SaveNow() {
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene) return;
+    // Losing the focus, being minimised and going to the background come together: one save.
+    if (lastSave_ == scene->Now()) return;
+    if (CoroutinesManager* holder = CoroutinesManager::Instance()) CoroutinesManager::Stop(holder->gameSaver);
+    lastSave_ = scene->Now();
+    SaveIfInProgress();
+}
+
+void GameResume::ForgetSaves() {
+    firstChange_ = lastChange_ = 0;
+    lastSave_ = -1e9;
 }

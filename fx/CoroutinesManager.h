@@ -15,6 +15,8 @@ public:
     engine::RoutineHandle orientationChecker;
     engine::RoutineHandle timerToRefreshFinalStackSeriesCounter;
     engine::RoutineHandle dailyChallengeRefresher;
+    // The save that follows the last move by a moment (GameResume::SaveSoon).
+    engine::RoutineHandle gameSaver;
 
     void Awake() override;
 

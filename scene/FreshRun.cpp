@@ -3,6 +3,7 @@
 #include "daily/DailyBonus.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
+#include "flow/GameResume.h"
 #include "storage/GameData.h"
 #include "table/Card.h"
 #include "table/Constants.h"
@@ -25,4 +26,5 @@ void StartFreshRun() {
     Settings::SetCurrentOrientation(ScreenOrientation::Portrait);
     Constants::Reset();
     DailyBonus::Reset();
+    GameResume::ForgetSaves();
 }

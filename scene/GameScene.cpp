@@ -341,6 +341,7 @@ void BuildGameScene(engine::Application& app, const OnlineSettings& online) {
     options.pixelHeight = app.PixelHeight();
     options.splash = true;
     BuildGameScene(app.GetScene(), options);
+    wiring::WireApplication(app);
     engine::Application* appPtr = &app;
     Settings::applyScreenOrientation = [appPtr](ScreenOrientation o) {
         // On a desktop the window is the screen: a window of the player's own size takes the

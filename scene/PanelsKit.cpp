@@ -274,6 +274,17 @@ std::string PanelsKit::Wrap(const std::string& text, float width, float fontSize
         std::istringstream words(paragraph);
         std::string line;
         for (std::string word; words >> word;) {
+            // A word wider than a whole line (a long web address) is broken: after the last
+            // '/', '.', '?', '&' or '@' that lets its start fit, or anywhere if none does.
+            while (!fits(word) && word.size() > 1) {
+                if (!line.empty()) out += line + '\n', line.clear();
+                std::size_t take = 1;
+                while (take < word.size() && fits(word.substr(0, take + 1))) ++take;
+                std::size_t mark = word.find_last_of("/.?&@", take - 1);
+                if (mark != std::string::npos && mark + 1 >= take / 2) take = mark + 1;
+                out += word.substr(0, take) + '\n';
+                word.erase(0, take);
+            }
             std::string candidate = line.empty() ? word : line + " " + word;
             if (line.empty() || fits(candidate)) {
                 line = candidate;

@@ -7,6 +7,7 @@
 #include "daily/DailyBonus.h"
 #include "daily/DailyLedger.h"
 #include "daily/DailyResults.h"
+#include "engine/Application.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "flow/GameResume.h"
@@ -50,6 +51,9 @@ void WireFlow(Game* game) {
     hooks.blockScreenForWin = [] { UI::BlockScreenForWin(); };
     hooks.showWinPopUp = [] { UI::ShowWinPopUp(); };
     hooks.showLossPopUp = [] { UI::ShowLossPopUp(); };
+    hooks.gameStarted = [] {
+        if (Settings* settings = Settings::Instance()) settings->KeepAutoRotation();
+    };
     hooks.isCorrectRotationMode = [] {
         UI* ui = UI::Instance();
         return ui && ui->IsCorrectRotationMode();
@@ -76,6 +80,17 @@ void WireStorage() {
         if (Game* game = Game::Instance()) game->SetIsVegasModeGame(on);
     };
     hooks.setGameSeed = [](int seed) { GameLogic::gameSeed = seed; };
+    hooks.showDrawThreeOption = [](bool on) {
+        if (Settings* settings = Settings::Instance()) settings->SetIsDrawThree(on, false);
+    };
+    hooks.showVegasOption = [](bool on) {
+        if (Settings* settings = Settings::Instance()) settings->SetIsVegasMode(on, false);
+    };
+}
+
+void WireApplication(engine::Application& app) {
+    app.onFrameError = [] { GameResume::SaveIfInProgress(); };
+    app.onBackground = [] { GameResume::SaveNow(); };
 }
 
 void WireDaily(Game* game, const std::string& dataFolder) {

@@ -5,6 +5,9 @@
 
 #include <string>
 
+namespace engine {
+class Application;
+}
 class Game;
 class TablePictures;
 class UI;
@@ -18,6 +21,9 @@ void WireTable(TablePictures* pictures);
 void WireFlow(Game* game);
 // What a resume restores on the live game and the options.
 void WireStorage();
+// What the platform tells the game: an error that reached the frame loop, or the application
+// sent to the background, saves the game in progress (the game then goes on).
+void WireApplication(engine::Application& app);
 // The daily features: a won daily challenge to its record, the player's id to the bonus
 // and to the results waiting for the cloud, the menus the daily panels open, and the data
 // folder their records live in.

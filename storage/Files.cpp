@@ -126,6 +126,25 @@ void Files::SaveParam(Param param, bool value) {
 
 void Files::SaveParam(Param param, int value) { SaveParam(param, std::to_string(value)); }
 
+namespace {
+
+template <class Value>
+bool Stored(Files::Param param, const Value& value) {
+    try {
+        Files::SaveParam(param, value);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error(Files::ParamName(param) + " is not stored: " + e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+bool Files::StoreParam(Param param, const std::string& value) { return Stored(param, value); }
+
+bool Files::StoreParam(Param param, bool value) { return Stored(param, value); }
+
 std::string Files::ReadParam(Param param) {
     std::vector<std::string> lines;
     if (IsKey(param) && ReadLines(savePath, lines) == ReadResult::Ok && std::size_t(param) < lines.size()) {

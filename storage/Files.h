@@ -53,6 +53,12 @@ public:
     // Logs "Saving param   " + the key's name, then stores "1" or "0".
     static void SaveParam(Param param, bool value);
     static void SaveParam(Param param, int value);
+    // The same for callers that go on whatever the disk does (an option switch, a new
+    // game): a failed write is logged as an error, the value stays in the game, and the
+    // result says whether it was stored.
+    static bool StoreParam(Param param, const std::string& value);
+    static bool StoreParam(Param param, const char* value) { return StoreParam(param, std::string(value)); }
+    static bool StoreParam(Param param, bool value);
 
     // The key's line without its line end. Never throws: a missing line, a missing or
     // unreadable file all give the warning and "" (an existing empty line is a value, "").

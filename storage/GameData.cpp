@@ -53,12 +53,51 @@ void GameData::Start() {
                          std::to_string(DEFAULT_COINS));
         }
     }
-    try {
-        SetCoins(coins);
-    } catch (const std::exception& e) {
-        // The balance is kept and shown; only storing it failed.
-        Log::Error(e.what());
-    }
+    SetCoins(coins);
+    LoadStoredSettings();
+}
+
+void GameData::LoadStoredSettings() {
+    GameData* data = Instance();
+    if (!data) return;
+    const RestoreHooks& hooks = restoreHooks;
+    // One damaged line costs only its own value.
+    auto guarded = [](const char* what, auto&& restore) {
+        try {
+            restore();
+        } catch (const std::exception& e) {
+            Log::Warning(std::string(what) + " is not restored: " + e.what());
+        }
+    };
+    auto stored = [](Files::Param param) { return Files::ReadParam(param); };
+
+    guarded("Left-hand mode", [&] {
+        if (stored(Files::Param::IsLeftHandMode) == "1" && hooks.setHandModeAtStart) hooks.setHandModeAtStart(true);
+    });
+    if (const std::string drawThree = stored(Files::Param::IsDrawThree); !drawThree.empty())
+        if (hooks.showDrawThreeOption) hooks.showDrawThreeOption(drawThree == "1");
+    if (const std::string vegas = stored(Files::Param::IsVegasMode); !vegas.empty())
+        if (hooks.showVegasOption) hooks.showVegasOption(vegas == "1");
+    guarded("WinningDeal", [&] {
+        if (const std::string text = stored(Files::Param::WinningDeal); !text.empty())
+            data->SetWinningDeal(ParseStoredInt(text, "WinningDeal"));
+    });
+    guarded("Complexity", [&] {
+        if (const std::string text = stored(Files::Param::Complexity); !text.empty())
+            data->SetComplexity(ParseStoredInt(text, "Complexity"));
+    });
+    guarded("ScoreBest", [&] {
+        if (const std::string text = stored(Files::Param::ScoreBest); !text.empty())
+            data->scoreBest = ParseStoredInt(text, "ScoreBest");
+    });
+    guarded("StepsBest", [&] {
+        if (const std::string text = stored(Files::Param::StepsBest); !text.empty())
+            data->stepsBest = ParseStoredInt(text, "StepsBest");
+    });
+    guarded("TimeBest", [&] {
+        if (const std::string text = stored(Files::Param::TimeBest); !text.empty())
+            data->timeBest = ParseStoredFloat(text, "TimeBest");
+    });
 }
 
 void GameData::DailyWon(int steps, float time, fx::DateTime dailyDate) {
@@ -72,7 +111,7 @@ void GameData::SetCoins(int value) {
     if (GameData* data = Instance())
         for (engine::Text* output : data->coinsOutputs)
             if (output) output->SetText(std::to_string(_coins));
-    Files::SaveParam(Files::Param::Coins, std::to_string(_coins));
+    Files::StoreParam(Files::Param::Coins, std::to_string(_coins));
 }
 
 void GameData::SetComplexity(int value) {
@@ -107,13 +146,49 @@ float GameData::ParseStoredFloat(std::string_view text, std::string_view what) {
 }
 
 std::string GameData::FloatText(float value) {
-    char text[64];
-    // Fixed notation keeps "1000000" from becoming "1e+06"; past 1e15 (never a game's
-    // value) the general form keeps the text short.
-    auto format = std::fabs(value) < 1e15f ? std::chars_format::fixed : std::chars_format::general;
-    auto [end, error] = std::to_chars(text, text + sizeof text, value, format);
+    if (!std::isfinite(value)) return std::to_string(value);
+    // The exact value rounded to seven significant digits, as "d.dddddde+XX".
+    char scientific[32];
+    auto [end, error] = std::to_chars(scientific, scientific + sizeof scientific, double(value),
+                                      std::chars_format::scientific, FLOAT_DIGITS - 1);
     if (error != std::errc()) return std::to_string(value);
-    return std::string(text, end);
+    std::string_view text(scientific, std::size_t(end - scientific));
+    const bool negative = text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const std::size_t e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c != '.') digits += c;
+    const int exponent = std::stoi(std::string(text.substr(e + 1)));
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    // Past 1e15 either way (never a game's value) the exponent form keeps the text short.
+    if (exponent > 15 || exponent < -15) {
+        char general[32];
+        auto [gend, gerror] = std::to_chars(general, general + sizeof general, double(value),
+                                            std::chars_format::general, FLOAT_DIGITS);
+        return gerror == std::errc() ? std::string(general, gend) : std::to_string(value);
+    }
+    // Written out without an exponent: "95", "75.9", "0.001", "12345680".
+    std::string out = negative ? "-" : "";
+    if (exponent < 0) {
+        out += "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    } else {
+        const std::size_t whole = std::size_t(exponent) + 1;
+        if (digits.size() <= whole) {
+            out += digits + std::string(whole - digits.size(), '0');
+        } else {
+            out += digits.substr(0, whole) + "." + digits.substr(whole);
+        }
+    }
+    return out;
+}
+
+double GameData::JsonNumber(float value) {
+    if (!std::isfinite(value)) return value;
+    const std::string text = FloatText(value);
+    double number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() ? number : double(value);
 }
 
 void GameData::LoadGameData() {
@@ -165,7 +240,8 @@ void GameData::LoadGameData() {
 
     // 7. The seed of the deal on the table (a replay deals it again).
     const std::string seed = Files::ReadParam(Files::Param::GameSeed);
-    call(hooks.setGameSeed, seed.empty() ? rules::SeededRandom::FromClock().Next() : ParseStoredInt(seed, "GameSeed"));
+    call(hooks.setGameSeed,
+         seed.empty() ? rules::SeededRandom::FromClock().Next() : ParseStoredInt(seed, "GameSeed"));
 
     // 8-10. The best results.
     const std::string scoreBest = Files::ReadParam(Files::Param::ScoreBest);

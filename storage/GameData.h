@@ -1,6 +1,8 @@
 // What belongs to the player rather than to one game: coins, the winnable-deal settings,
-// the best results and the cloud id. The coins are loaded when the scene starts; the rest
-// comes back from the parameter file only when a saved game is resumed (LoadGameData).
+// the best results and the cloud id. When the scene starts the coins are loaded, and what
+// the player chose and won (the options, the winnable-deal settings, the bests) is read
+// back, so that the first game is dealt as chosen and a win compares with the real bests;
+// a resumed game then restores them all once more (LoadGameData).
 #pragma once
 
 #include <cstdint>
@@ -31,10 +33,11 @@ public:
     std::optional<float> timeBest;  // seconds
 
     void Awake() override;
-    // Loads the coin balance, and only it.
+    // Loads the coin balance, then the stored choices and bests (LoadStoredSettings).
     void Start() override;
 
-    // Never negative; every write is stored under Coins at once and shown in coinsOutputs.
+    // Never negative; every write is shown in coinsOutputs and stored under Coins at once (a
+    // failed store is logged: the game goes on with the balance it holds).
     static int Coins() { return _coins; }
     static void SetCoins(int value);
     // Each write logs "... has been changed from OLD to NEW"; neither is stored here (the
@@ -58,6 +61,9 @@ public:
         std::function<void(bool)> setVegasOption;
         std::function<void(bool)> setVegasGame;
         std::function<void(int)> setGameSeed;
+        // The options as stored, shown without storing them again (the start-up read).
+        std::function<void(bool)> showDrawThreeOption;
+        std::function<void(bool)> showVegasOption;
     };
     static inline RestoreHooks restoreHooks;
 
@@ -71,6 +77,11 @@ public:
     // loading goes on; any other error (a value that is not a number) throws and so ends
     // the resume.
     static void LoadGameData();
+    // The start-up read, before any game: each option, winnable-deal setting and best that
+    // is stored comes back; one that is not keeps the value a first run starts with (so a
+    // new player starts with Vegas off and no bests). A damaged value is logged and skipped.
+    // Writes none of the resume's log lines and stores nothing.
+    static void LoadStoredSettings();
 
     // The stored forms of numbers, shared by everything that reads or writes records.
     // Decimal 32-bit integer (surrounding blanks allowed); throws std::runtime_error naming
@@ -78,9 +89,15 @@ public:
     static int ParseStoredInt(std::string_view text, std::string_view what);
     // A finite single-precision number in the form FloatText writes (exponents accepted).
     static float ParseStoredFloat(std::string_view text, std::string_view what);
-    // The shortest text that reads back to the same float, without an exponent for the
-    // magnitudes a game produces ("95", "75.9", "0.5"): a resumed clock continues exactly.
+    // A single-precision number's own text: at most seven significant digits, without an
+    // exponent for the magnitudes a game produces ("95", "75.9", "0.8022128"). Seven digits
+    // are what a float holds; the eighth and ninth that would make the text read back to
+    // the very same float are noise to every reader of the files and the screen (a resumed
+    // clock may differ from the saved one by a hundred-thousandth of a second).
+    static constexpr int FLOAT_DIGITS = 7;
     static std::string FloatText(float value);
+    // The number a JSON record stores for a float: the double that prints as FloatText.
+    static double JsonNumber(float value);
 
 private:
     static int _coins;

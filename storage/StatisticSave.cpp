@@ -37,7 +37,7 @@ engine::Json DrawJson(const StatisticData& data) {
     engine::Json record = engine::Json::object();
     ForEachField(data, [&record](const char* key, const auto& value) {
         if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>)
-            record[key] = engine::JsonFloat(value);
+            record[key] = GameData::JsonNumber(value);
         else
             record[key] = value;
     });

@@ -11,6 +11,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "storage/Files.h"
+#include "storage/GameData.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ std::string TrophySave::Serialize(const TrophyData& data) {
     engine::Json record;
     record["score"] = data.score;
     engine::Json times = engine::Json::array();
-    for (float time : data.times) times.push_back(engine::JsonFloat(time));
+    for (float time : data.times) times.push_back(GameData::JsonNumber(time));
     record["times"] = times;
     record["steps"] = data.steps;
     return engine::DumpRecord(record);

@@ -150,6 +150,14 @@ void Card::RefreshPosition() {
     if (_cardsStack) rect->SetAnchoredPosition(_cardsStack->GetCardPositionInStack(this));
 }
 
+void Card::FollowLayout() {
+    if (!_cardsStack || isDrugging || rect->Parent() != cardsParent.Get()) return;
+    if (isMoving)
+        PlayAnimation(SmoothMoveRect(_cardsStack->GetCardPositionInStack(this), MOVE_TIME));
+    else
+        RefreshPosition();
+}
+
 // The card's routines run on the routine holder, not on the card, so they outlive a card
 // that the clearing of the table destroys under them: each one holds the card weakly and
 // ends once it is gone, instead of touching a freed card.

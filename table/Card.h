@@ -48,6 +48,10 @@ public:
     void SetCardBase(CardsStack* cardsStackNew);
     void ReturnPosition();
     void RefreshPosition();
+    // The piles were laid out anew: a card at rest goes to its new place at once, a card on
+    // its way (a deal, a move, the fan) is sent on to the new place, so that nothing lands
+    // where the old layout had it. A card in the player's hand is left to its drop.
+    void FollowLayout();
 
     // Animation routines (not started).
     engine::Routine SmoothMoveRect(engine::Vec2 target, float time);

@@ -98,6 +98,10 @@ void Card::StartDrag() {
     rect->SetAsLastSibling();
     if (pile && pile->IsTableau())
         for (Card* above : CardsAbove(this)) above->rect->SetParent(rect, true);
+    // The finger has already gone past the threshold: the card catches up with it at once
+    // (the cards on it with it), so that it lies under the finger where it was pressed and
+    // is dropped where the player aims, not one threshold behind.
+    rect->SetAnchoredPosition(rect->AnchoredPosition() + ScreenDeltaToTable(Pointer() - clickedPosition));
 }
 
 engine::Routine Card::CardDragging(Card* card) {

@@ -28,6 +28,12 @@ public:
     Card* GetLastCard() const { return cards.empty() ? nullptr : cards.back(); }
     Card* RootOpenedCard() const;
     engine::Vec2 Position() const;
+    // Where the layout puts the pile: its place for the orientation, mirrored for the left
+    // hand. Every layout change goes through this, so the two never undo each other.
+    engine::Vec2 LayoutPosition(bool landscape, bool leftHand) const {
+        engine::Vec2 p = landscape ? rectPositionAlbum : rectPositionPortrait;
+        return leftHand ? engine::Vec2{-p.x, p.y} : p;
+    }
 
     virtual engine::Vec2 GetCardPositionInStack(const Card* card) const;
     virtual engine::Vec2 GetCardPositionAtIndex(int id) const;

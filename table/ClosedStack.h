@@ -15,7 +15,8 @@ public:
 
     engine::Vec2 GetCardPositionInStack(const Card* card) const override;
     void ShowPicture(const engine::SpritePtr& picture);
-    // A tap on the empty stock: turns the waste over, within the Vegas limit.
+    // A tap on the stock's place: on the empty stock it turns the waste over, within the
+    // Vegas limit; while cards lie there it draws.
     void Clicked();
     void ReturnCardsToStack();
 

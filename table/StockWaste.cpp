@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "fx/MusicManager.h"
+#include "rules/StockRule.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
 #include "table/OpenedStack.h"
 #include "table/Step.h"
-#include "fx/MusicManager.h"
-#include "rules/StockRule.h"
 #include "table/TableHost.h"
 
 void Card::DrawFromStock() {
@@ -21,7 +21,8 @@ void Card::DrawFromStock() {
     } else {
         // Collapse the fan, then draw up to three; each drawn card's later slide to its
         // step wins over the slide to the top step that placing it started.
-        for (Card* c : std::vector<Card*>(waste->cards)) PlayAnimation(c->SmoothMoveRect(waste->Position(), MOVE_TIME));
+        for (Card* c : std::vector<Card*>(waste->cards))
+            PlayAnimation(c->SmoothMoveRect(waste->Position(), MOVE_TIME));
         for (int k = 0; k < 3 && !stock->cards.empty(); ++k) {
             Card* drawn = stock->GetLastCard();
             drawn->SetPosition(waste, true, false);
@@ -33,8 +34,15 @@ void Card::DrawFromStock() {
 }
 
 void ClosedStack::Clicked() {
+    // The empty stock's place is pressed as a card is, and refused when a card would be.
     TableHost* host = TableHost::Current();
-    if (!host) return;
+    if (!host || !host->TakesPresses()) return;
+    // The stock's own place is pressed while its cards are not on it yet (still flying
+    // there): the press draws, as a press on its top card would, and turns nothing over.
+    if (Card* top = GetLastCard()) {
+        top->CardClicked();
+        return;
+    }
     if (!rules::CanTurnOverStock(host->IsVegas(), host->IsDrawThree(), cardsReturnedCounter)) {
         ShowPicture(blockedStack);
         MusicManager::Play(MusicManager::Sfx::VegasCross);
@@ -43,6 +51,7 @@ void ClosedStack::Clicked() {
     ReturnCardsToStack();
     MusicManager::Play(MusicManager::Sfx::CardsDraw);
     if (host->IsVegas()) ++cardsReturnedCounter;
+    host->TableChanged();
 }
 
 void ClosedStack::ReturnCardsToStack() {

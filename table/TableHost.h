@@ -31,6 +31,8 @@ public:
     // A move was recorded in the history (an undo is reported too, after UndoStarted).
     virtual void StepDone() = 0;
     virtual void UndoStarted() = 0;
+    // The table changed without a recorded move (the waste turned back into the stock).
+    virtual void TableChanged() = 0;
     // The history was emptied.
     virtual void HistoryCleared() = 0;
     // A tap removes the hint's shadow.

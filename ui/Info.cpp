@@ -1,6 +1,8 @@
 #include "ui/Info.h"
 
 #include "engine/Application.h"
+#include "engine/Log.h"
+#include "ui/Popup.h"
 #include "ui/UI.h"
 
 namespace {
@@ -93,21 +95,20 @@ void Info::OpenInfo(int infoTextId) {
     UI::ShowMenu(UI::Menu::InfoPage);
 }
 
-void Info::OpenLink(int id) {
-    if (id < 0 || std::size_t(id) >= links.size()) return;
-    if (openAddress)
-        openAddress(links[std::size_t(id)]);
-    else
-        engine::Application::OpenURL(links[std::size_t(id)]);
+void Info::Open(const std::string& address, const char* cannotOpen, const std::string& shown) {
+    const bool opened = openAddress ? openAddress(address) : engine::Application::OpenURL(address);
+    if (opened) return;
+    engine::Log::Warning("The system opened nothing for " + address);
+    Popup::CreatePopup(std::string(cannotOpen) + "\n" + shown, "Ok", nullptr, "", nullptr, 0);
 }
 
-void Info::SendMail() {
-    std::string address = "mailto:" + supportMail + "?subject=Quenlow";
-    if (openAddress)
-        openAddress(address);
-    else
-        engine::Application::OpenURL(address);
+void Info::OpenLink(int id) {
+    if (id < 0 || std::size_t(id) >= links.size()) return;
+    const std::string& link = links[std::size_t(id)];
+    Open(link, CANNOT_OPEN_LINK, link);
 }
+
+void Info::SendMail() { Open("mailto:" + supportMail + "?subject=Quenlow", CANNOT_OPEN_MAIL, supportMail); }
 
 void Info::SetLinks(std::vector<std::string> titles, std::vector<std::string> addresses) {
     linkTitles = std::move(titles);

@@ -3,16 +3,16 @@
 #include "flow/Game.h"
 #include "storage/Files.h"
 
-void Settings::SetIsDrawThree(bool value) {
+void Settings::SetIsDrawThree(bool value, bool store) {
     _isDrawThree = value;
     if (isDrawThreeText) isDrawThreeText->SetText(std::string("Draw 3 ") + (value ? "On" : "Off"));
-    Files::SaveParam(Files::Param::IsDrawThree, value);
+    if (store) Files::StoreParam(Files::Param::IsDrawThree, value);
 }
 
-void Settings::SetIsVegasMode(bool value) {
+void Settings::SetIsVegasMode(bool value, bool store) {
     _isVegasMode = value;
     if (isVegasModeText) isVegasModeText->SetText(std::string("Vegas Mode ") + (value ? "On" : "Off"));
-    Files::SaveParam(Files::Param::IsVegasMode, value);
+    if (store) Files::StoreParam(Files::Param::IsVegasMode, value);
 }
 
 void Settings::SwitchTimeAttack() { Game::isTimeAttack = !Game::isTimeAttack; }

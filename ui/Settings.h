@@ -22,10 +22,12 @@ public:
 
     void Awake() override { RegisterSingleton(); }
 
+    // Each set shows the option's label and stores it; `store` false only shows it (a value
+    // just read from the parameter file).
     bool IsDrawThree() const { return _isDrawThree; }
-    void SetIsDrawThree(bool value);
+    void SetIsDrawThree(bool value, bool store = true);
     bool IsVegasMode() const { return _isVegasMode; }
-    void SetIsVegasMode(bool value);
+    void SetIsVegasMode(bool value, bool store = true);
     void SwitchDrawThree() { SetIsDrawThree(!_isDrawThree); }
     void SwitchVegasMode() { SetIsVegasMode(!_isVegasMode); }
     static void SwitchTimeAttack();
@@ -34,6 +36,9 @@ public:
     void SwitchOrientation();
     void SetOrientation(ScreenOrientation screenOrientationNew, bool fromChecker = false);
     engine::Routine OrientationChecker();
+    // A new game stops every routine of the holder, the checker too: while the option says
+    // automatic, it starts again.
+    void KeepAutoRotation();
     void ResizeCards();
     // How the device is held (on a desktop: the window's shape).
     static ScreenOrientation DeviceOrientation();

@@ -91,9 +91,12 @@ void Settings::SetOrientation(ScreenOrientation screenOrientationNew, bool fromC
     SetCurrentOrientation(landscape ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
     // In automatic mode the window is the device: only an explicit choice reshapes it.
     if (applyScreenOrientation && !fromChecker) applyScreenOrientation(CurrentOrientation());
-    ForEachPileInLayoutOrder([landscape](CardsStack* pile, bool isFoundation) {
+    // The left hand keeps its mirror through every orientation.
+    const Game* game = Game::Instance();
+    const bool leftHand = game && game->IsLeftHandMode();
+    ForEachPileInLayoutOrder([landscape, leftHand](CardsStack* pile, bool isFoundation) {
         if (landscape && isFoundation) engine::Log::Info(RectText(pile->Rect));
-        pile->Rect->SetAnchoredPosition(landscape ? pile->rectPositionAlbum : pile->rectPositionPortrait);
+        pile->Rect->SetAnchoredPosition(pile->LayoutPosition(landscape, leftHand));
     });
     Technical::CallInNextFrame([] {
         if (engine::Canvas* canvas = engine::Canvas::Main()) {
@@ -104,7 +107,15 @@ void Settings::SetOrientation(ScreenOrientation screenOrientationNew, bool fromC
     ResizeCards();
     if (Game::state != Game::State::Empty)
         for (auto& card : Card::cards)
-            if (card) card->RefreshPosition();
+            if (card) card->FollowLayout();
+}
+
+void Settings::KeepAutoRotation() {
+    CoroutinesManager* holder = CoroutinesManager::Instance();
+    if (screenOrientation != ScreenOrientation::AutoRotation || !holder ||
+        CoroutinesManager::IsRunning(holder->orientationChecker))
+        return;
+    holder->orientationChecker = CoroutinesManager::Run(OrientationChecker());
 }
 
 void Settings::ResizeCards() {

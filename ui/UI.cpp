@@ -54,6 +54,9 @@ void UI::Start() {
 }
 
 void UI::Update() {
+    // The screen can change its size at any time (a window made larger, a device turned):
+    // a dragged card follows the finger at the scale the screen has now.
+    if (canvas && canvas->ScaleFactor() > 0) Constants::SCREEN_SCALE_FACTOR = canvas->ScaleFactor();
     if (!GetScene()->GetInput().BackPressed()) return;
     if (menuCurrent == Menu::Main || menuCurrent == Menu::Winning)
         ShowMenu(Menu::Game);

@@ -48,6 +48,6 @@ void Winning::WinningDealSaved() {
     data->SetComplexity(WholeValue(ComplexitySlider));
     UI::ShowMenu(UI::Menu::Game);
     if (Game* game = Game::Instance()) game->NewGame();
-    Files::SaveParam(Files::Param::WinningDeal, std::to_string(data->WinningDeal()));
-    Files::SaveParam(Files::Param::Complexity, std::to_string(data->Complexity()));
+    Files::StoreParam(Files::Param::WinningDeal, std::to_string(data->WinningDeal()));
+    Files::StoreParam(Files::Param::Complexity, std::to_string(data->Complexity()));
 }

@@ -40,16 +40,16 @@ at() { echo $((X + 270 + $1 / 2)) $((Y + 480 - $2 / 2)); }
 # A first click on the bare felt gives the window the focus.
 xdotool mousemove $(at 0 -400) click 1
 sleep 0.3
-# The Six of Diamonds (alone on the first column) dragged onto the Seven of Clubs. The card
-# follows the pointer once it has moved past the drag threshold, so the hand first moves
-# 50 pixels and then carries the card the whole way.
+# The Six of Diamonds (alone on the first column) dragged onto the Seven of Clubs. Once the
+# pointer has moved past the drag threshold the card lies under it as it lay at the press,
+# so the hand carries it from the first column's place to the sixth's.
 xdotool mousemove $(at -444 470) mousedown 1
 for step in 1 2 3 4 5; do
   xdotool mousemove $(at $((-444 + 20 * step)) 470)
   sleep 0.05
 done
 for step in 1 2 3 4 5 6 7 8 9 10; do
-  xdotool mousemove $(at $((-344 + 740 * step / 10)) $((470 - 100 * step / 10)))
+  xdotool mousemove $(at $((-344 + 640 * step / 10)) $((470 - 100 * step / 10)))
   sleep 0.05
 done
 xdotool mouseup 1

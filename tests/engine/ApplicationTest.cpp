@@ -1,6 +1,7 @@
 // The application without a display: the data folder, the log file, the virtual screen and
 // the canvas that follows it, screenshots, and addresses.
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include "engine/Files.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
+#include "engine/SystemOpen.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -144,6 +146,85 @@ TEST_F(ApplicationTest, WindowIsDrawnOnlyWhenSomethingChanged) {
     EXPECT_EQ(LoadPicture((root / "window.png").string())->width, app->PixelWidth());
 }
 
+// A component that counts the quit notifications.
+class QuitCounter : public Component {
+public:
+    int quits = 0;
+    void OnApplicationQuit() override { ++quits; }
+};
+
+TEST_F(ApplicationTest, BeingSentAwayIsHandedOnAndTheSystemEndingItIsAQuit) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    AppOptions options;
+    options.dataDir = (root / "data").string();
+    app = std::make_unique<Application>(options);
+    ASSERT_TRUE(app->Init());
+    app->StepFrame();  // what the window's opening brings
+    int sentAway = 0;
+    app->onBackground = [&sentAway] { ++sentAway; };
+    QuitCounter* counter = app->GetScene().CreateObject("Counter")->AddComponent<QuitCounter>();
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    };
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_HIDDEN);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // coming back is nothing to keep
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&background);
+    app->StepFrame();
+    EXPECT_EQ(sentAway, 4);
+    EXPECT_EQ(counter->quits, 0);
+    EXPECT_FALSE(app->QuitRequested());
+    SDL_Event terminating{};
+    terminating.type = SDL_APP_TERMINATING;
+    SDL_PushEvent(&terminating);
+    app->StepFrame();
+    EXPECT_EQ(counter->quits, 1);
+    EXPECT_TRUE(app->QuitRequested());
+}
+
+// A component whose Update fails a given number of times, as a fault nobody caught would.
+class FailingUpdate : public Component {
+public:
+    int failuresLeft = 0;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        if (failuresLeft > 0) {
+            --failuresLeft;
+            throw std::runtime_error("the disk is full");
+        }
+    }
+};
+
+TEST_F(ApplicationTest, AnErrorReachingTheFrameLoopIsLoggedHandedOnAndTheFramesGoOn) {
+    Application& a = Start();
+    int handed = 0;
+    a.onFrameError = [&handed] { ++handed; };
+    FailingUpdate* failing = a.GetScene().CreateObject("Failing")->AddComponent<FailingUpdate>();
+    failing->failuresLeft = 2;
+    for (int i = 0; i < 4; ++i) a.StepFrame();  // the scripted clock
+    EXPECT_EQ(handed, 2);
+    EXPECT_EQ(failing->updates, 4);
+    EXPECT_EQ(Log::Count("An error reached the frame loop: the disk is full; the game goes on"), 2);
+
+    // The real clock's loop, and a handler that fails in its turn.
+    failing->failuresLeft = 1;
+    a.onFrameError = [] { throw std::runtime_error("saving failed too"); };
+    int frames = 0;
+    a.Run([&] {
+        if (++frames == 4) a.StopRun();
+    });
+    EXPECT_EQ(failing->updates, 8);  // four frames more
+    EXPECT_EQ(Log::Count("The frame loop's error handling failed too"), 1);
+    EXPECT_FALSE(a.QuitRequested());
+}
+
 TEST_F(ApplicationTest, AddressesAreOnlyLoggedWithoutADisplay) {
     Start();
     EXPECT_TRUE(Application::OpenURL("mailto:help@example.com?subject=Quenlow"));
@@ -151,6 +232,19 @@ TEST_F(ApplicationTest, AddressesAreOnlyLoggedWithoutADisplay) {
     for (const LogLine& line : Log::Captured())
         logged = logged || line.text.find("mailto:help@example.com?subject=Quenlow") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+TEST(SystemOpenTest, AnAddressIsTakenOnlyByAnOpenerThatRunsOrSucceeds) {
+    struct Case {
+        const char* program;
+        const char* address;
+        bool taken;
+    };
+    for (Case c : {Case{"quenlow-no-such-opener", "https://a.example/", false},  // nothing installed
+                   Case{"false", "https://a.example/", false},                   // it found no browser
+                   Case{"true", "https://a.example/", true},                     // it handed it on
+                   Case{"sleep", "3", true}})                                    // the browser is coming up
+        EXPECT_EQ(OpenWithProgram(c.program, c.address), c.taken) << c.program;
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 
 #include "engine/Audio.h"
 #include "engine/Graphics.h"
+#include "flow/GameResume.h"
 #include "fx/CoroutinesManager.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
-#include "flow/GameResume.h"
 #include "storage/Saving.h"
 #include "storage/StatisticSave.h"
 #include "storage/TrophySave.h"
@@ -46,6 +46,22 @@ protected:
         {"KC", "", "", "", "", "", ""}, {"AC-QC", FULL_DIAMONDS, FULL_HEARTS, FULL_SPADES}, "", ""};
     GameData* data() const { return GameData::Instance(); }
 };
+
+TEST_F(GameEndTest, AWonGameIsNotTakenBackToBeWonAgain) {
+    // An undo after the win would put the King back in play, and the same tap would win and
+    // pay once more.
+    WinWith(30, 95);
+    ASSERT_EQ(Game::state, Game::State::Win);
+    Seconds(1);
+    UI::HideFinishPopUp();  // the result's Close
+    const int coins = GameData::Coins();
+    game->BackStep();
+    Seconds(1);
+    EXPECT_EQ(Game::state, Game::State::Win);
+    EXPECT_EQ(Game::Steps(), 30);
+    EXPECT_EQ(Foundation(0)->cards.size(), 13u);
+    EXPECT_EQ(GameData::Coins(), coins);
+}
 
 struct WinCase {
     int steps;

@@ -1,5 +1,7 @@
 // The player's data: the coin balance at start-up, the restore of options and player data
 // while a saved game resumes, and the winning-deal screen.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "flow/GameLogic.h"
@@ -190,6 +192,56 @@ TEST_F(GameDataTest, LeftHandModeMirrorsThePilesOnce) {
     EXPECT_EQ(PilePositions(), right);
 }
 
+TEST_F(GameDataTest, WhatThePlayerChoseAndWonComesBackAtEveryStart) {
+    // A start without a saved game (the last one was won): nothing is resumed, yet the first
+    // game must be dealt as chosen and the next win compared with the real bests.
+    const std::vector<engine::Vec2> right = PilePositions();
+    Files::SaveParam(Files::Param::IsDrawThree, false);
+    Files::SaveParam(Files::Param::IsVegasMode, true);
+    Files::SaveParam(Files::Param::IsLeftHandMode, true);
+    Files::SaveParam(Files::Param::WinningDeal, 40);
+    Files::SaveParam(Files::Param::Complexity, 12);
+    Files::SaveParam(Files::Param::ScoreBest, "89");
+    Files::SaveParam(Files::Param::StepsBest, "120");
+    Files::SaveParam(Files::Param::TimeBest, "48.13");
+    const std::string file = FileText("/vardune.txt");
+    engine::Log::ClearCaptured();
+    Restart();
+    GameData* data = GameData::Instance();
+    EXPECT_FALSE(Settings::DrawThreeOption());
+    EXPECT_EQ(Settings::Instance()->isDrawThreeText->GetText(), "Draw 3 Off");
+    EXPECT_TRUE(Settings::VegasOption());
+    EXPECT_TRUE(game->IsLeftHandMode());
+    const std::vector<engine::Vec2> left = PilePositions();
+    for (std::size_t k = 0; k < right.size(); ++k) EXPECT_EQ(left[k], engine::Vec2(-right[k].x, right[k].y)) << k;
+    EXPECT_EQ(data->WinningDeal(), 40);
+    EXPECT_EQ(data->Complexity(), 12);
+    EXPECT_EQ(data->scoreBest, 89);
+    EXPECT_EQ(data->stepsBest, 120);
+    EXPECT_EQ(data->timeBest, 48.13f);
+    // Read, not restored as a resume restores: none of its lines, nothing written back.
+    EXPECT_EQ(LogCount("LoadGameData Start"), 0);
+    EXPECT_EQ(LogCount("Saving param   IsDrawThree"), 0);
+    EXPECT_EQ(FileText("/vardune.txt"), file);
+    // The first game plays by the options.
+    game->NewGame();
+    Seconds(2);
+    EXPECT_FALSE(game->isDrawThreeGame);
+    EXPECT_TRUE(game->IsVegasModeGame());
+
+    // A first run keeps what a first run starts with, and a damaged line costs only itself.
+    WriteText("/vardune.txt", std::string(7, '\n') + "high\n\n12.5\n");
+    Restart();
+    data = GameData::Instance();
+    EXPECT_TRUE(Settings::DrawThreeOption());
+    EXPECT_FALSE(Settings::VegasOption());
+    EXPECT_FALSE(game->IsLeftHandMode());
+    EXPECT_EQ(data->WinningDeal(), 0);
+    EXPECT_FALSE(data->scoreBest || data->stepsBest);
+    EXPECT_EQ(data->timeBest, 12.5f);
+    EXPECT_EQ(LogCount("ScoreBest is not restored: ScoreBest is not a whole number: \"high\""), 1);
+}
+
 TEST_F(GameDataTest, AFailedMirroringIsLoggedAndTheRestoreGoesOn) {
     const engine::Vec2 column = CardsStack::Instance[0]->Object()->AnchoredPosition();
     scene->Destroy(FinalStack::Instance[2]->Object());
@@ -203,14 +255,20 @@ TEST_F(GameDataTest, AFailedMirroringIsLoggedAndTheRestoreGoesOn) {
     EXPECT_EQ(LogCount("LoadGameData End"), 1);
 }
 
-TEST_F(GameDataTest, StoredFloatsReadBackExactly) {
-    for (float value : {0.f, 75.9f, 95.f, 1.6000001f, 100.016663f, 1000000.f, 7200.5f, 1.f / 3}) {
-        const std::string text = GameData::FloatText(value);
-        EXPECT_EQ(text.find('e'), std::string::npos) << text;
-        EXPECT_EQ(GameData::ParseStoredFloat(text, "x"), value) << text;
+TEST_F(GameDataTest, StoredFloatsHaveSevenSignificantDigitsAndNoExponent) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (Case c : {Case{0.f, "0"}, Case{95.f, "95"}, Case{75.9f, "75.9"}, Case{-0.5f, "-0.5"},
+                   Case{1.6000001f, "1.6"}, Case{0.80221283f, "0.8022128"}, Case{2.8151271f, "2.815127"},
+                   Case{100.016663f, "100.0167"}, Case{1.f / 3, "0.3333333"}, Case{7200.5f, "7200.5"},
+                   Case{1000000.f, "1000000"}, Case{12345678.f, "12345680"}, Case{1e-7f, "0.0000001"}}) {
+        const std::string text = GameData::FloatText(c.value);
+        EXPECT_EQ(text, c.text) << c.value;
+        // Read back, the number is the value to within its seventh digit.
+        EXPECT_NEAR(GameData::ParseStoredFloat(text, "x"), c.value, std::fabs(c.value) * 5e-7f) << text;
     }
-    EXPECT_EQ(GameData::FloatText(95.f), "95");
-    EXPECT_EQ(GameData::FloatText(75.9f), "75.9");
     EXPECT_EQ(GameData::ParseStoredFloat("1.234568E+07", "x"), 1.234568e7f);  // other writers' exponent form
 }
 

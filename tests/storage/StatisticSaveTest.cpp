@@ -1,5 +1,9 @@
 // The lifetime statistics: what a win, a loss and a won daily challenge change in the stored
 // record, the record's exact line, and the statistics screen.
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
 #include <gtest/gtest.h>
 
 #include "flow/Game.h"
@@ -39,6 +43,33 @@ TEST_F(StatisticSaveTest, TheFirstWinInDrawThreeWritesThisLine) {
     EXPECT_TRUE(FileText().starts_with(std::string(14, '\n') + R"({"Draw1":)"));
 }
 
+// The most significant digits of the numbers in a stored line.
+std::size_t MostDigits(const std::string& line) {
+    std::size_t most = 0;
+    const std::regex number(R"(\d+(\.\d+)?)");
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), number); it != std::sregex_iterator();
+         ++it) {
+        std::string text = it->str(), digits;
+        if (text.ends_with(".0")) text.resize(text.size() - 2);  // how JSON marks a whole float
+        for (char c : text)
+            if (c != '.') digits += c;
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+        most = std::max(most, digits.size());
+    }
+    return most;
+}
+
+TEST_F(StatisticSaveTest, TimesAreStoredWithTheSevenDigitsOfAFloat) {
+    // 168.90762 s are 2.8151271 minutes, a float whose exact text takes eight digits.
+    SetGame(false, false, false, 168.90762f, 100);
+    StatisticSave::SaveWon(WonWith(100));
+    const std::string line = Files::ReadParam(Files::Param::Statistic);
+    EXPECT_NE(line.find(R"("ShortestTime":2.815127,"LongestTime":2.815127,"AverageTime":2.815127,)"),
+              std::string::npos)
+        << line;
+    EXPECT_LE(MostDigits(line), 7u) << line;
+}
+
 // A run of games in draw one, each row the record it leaves.
 struct Played {
     const char* what;
@@ -52,6 +83,19 @@ StatisticData Record(int won, int lost, float shortest, float longest, float ave
                      int withoutUndo, int standard, int vegas, int current, int longestRun) {
     return {won,  lost,        shortest, longest, average, fewest,
             most, withoutUndo, standard, vegas,   current, longestRun};
+}
+
+// Times are stored with seven digits, so a mean read back and carried on may differ from
+// the exact one in its last digit.
+void ExpectRecord(const StatisticData& got, const StatisticData& want) {
+    auto near = [](float a, float b) { return std::fabs(a - b) <= std::fabs(b) * 2e-6f; };
+    StatisticData rounded = got;
+    for (auto [field, expected] :
+         {std::pair{&rounded.ShortestTime, want.ShortestTime},
+          std::pair{&rounded.LongestTime, want.LongestTime},
+          std::pair{&rounded.AverageTime, want.AverageTime}, std::pair{&rounded.FewestTime, want.FewestTime}})
+        if (near(*field, expected)) *field = expected;
+    EXPECT_EQ(rounded, want) << "average " << got.AverageTime << " for " << want.AverageTime;
 }
 
 TEST_F(StatisticSaveTest, EachGameChangesTheRecordOfItsDrawMode) {
@@ -74,7 +118,7 @@ TEST_F(StatisticSaveTest, EachGameChangesTheRecordOfItsDrawMode) {
         else
             StatisticSave::SaveLose(Lost());
         StatisticInfo info = Stored();
-        EXPECT_EQ(info.Draw1, played.after);
+        ExpectRecord(info.Draw1, played.after);
         EXPECT_EQ(info.Draw3, StatisticData{});
     }
 }
@@ -179,7 +223,7 @@ TEST_F(StatisticPanelTest, EveryFieldIsShownInFieldOrder) {
     info.Tropies = 1;
     Files::SaveParam(Files::Param::Statistic, StatisticSave::Serialize(info));
     panel->SetStatistic();
-    EXPECT_EQ(Texts(panel->Draw1), (std::vector<std::string>{"7", "3", "1.25", "12", "2.3333333", "87", "140",
+    EXPECT_EQ(Texts(panel->Draw1), (std::vector<std::string>{"7", "3", "1.25", "12", "2.333333", "87", "140",
                                                              "4", "131", "-12", "0", "5"}));
     EXPECT_EQ(Texts(panel->Draw3),
               (std::vector<std::string>{"1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));

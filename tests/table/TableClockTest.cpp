@@ -3,6 +3,7 @@
 
 #include "tests/table/TableFixture.h"
 #include "ui/Settings.h"
+#include "ui/UI.h"
 
 namespace tabletest {
 namespace {
@@ -64,6 +65,38 @@ TEST_F(TableClockTest, TimeAttackShowsTheCountdownSoundsOnceUnderTenSecondsAndLo
     EXPECT_LE(game->TimeAttackTime(), 0.f);
     EXPECT_NEAR(float(frames) * FRAME, 10.f, 0.05f);
     EXPECT_EQ(SoundCount("CountdownSeconds10"), 1);
+}
+
+TEST_F(TableClockTest, ALostTimeAttackGameTakesNoMorePlay) {
+    Settings::Instance()->SetIsDrawThree(false);
+    game->forcedDeal = Game::DealKind::Random;
+    game->StartGame(4, false, false, true);
+    Seconds(2);
+    TapStock();
+    Settle();
+    game->SetTimeAttackTime(0.1f);
+    Seconds(0.5f);
+    ASSERT_EQ(Game::state, Game::State::Loss);
+    UI::HideFinishPopUp();  // the result's Close: the table shows again
+    Forget();
+    const int steps = Game::Steps();
+    const std::size_t waste = Waste()->cards.size(), stock = Stock()->cards.size();
+
+    // A tap on a face-up card, on the stock, on the empty stock's place, an undo, a hint.
+    for (int column = 0; column < 7; ++column) Tap(Column(column)->GetLastCard());
+    TapStock();
+    Stock()->Clicked();
+    Undo();
+    game->Hint(false);
+    game->Hint(true);
+    Settle();
+    EXPECT_EQ(LogCount("CardClicked"), 0);
+    EXPECT_EQ(Game::Steps(), steps);
+    EXPECT_EQ(Waste()->cards.size(), waste);
+    EXPECT_EQ(Stock()->cards.size(), stock);
+    EXPECT_FALSE(Game::hintShadow);
+    EXPECT_EQ(game->Object()->Find("HintGhost"), nullptr);
+    EXPECT_EQ(Game::state, Game::State::Loss);
 }
 
 TEST_F(TableClockTest, DailyChallengeIsNeverATimeAttackGame) {

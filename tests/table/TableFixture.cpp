@@ -176,13 +176,12 @@ void TableFixture::TapStock() {
 void TableFixture::Hold(const Card* card, Vec2 place) {
     Vec2 press = ScreenPoint(card);
     Press(press);
-    // The drag starts where the pointer has gone past the threshold; the card follows only
-    // the moves after that.
-    Vec2 kick = press + Vec2{45, 0};
-    MovePointer(kick);
+    // The drag starts once the pointer has gone past the threshold; from then on the card
+    // lies where the pointer has carried it from the press.
     float scale = engine::Canvas::Main()->ScaleFactor();
     Vec2 delta = place - At(card);
-    MovePointer(kick + Vec2{delta.x * scale, -delta.y * scale});
+    MovePointer(press + Vec2{45, 0});
+    MovePointer(press + Vec2{delta.x * scale, -delta.y * scale});
 }
 
 void TableFixture::Drop(const Card* card, Vec2 place) {

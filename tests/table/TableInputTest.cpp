@@ -50,6 +50,61 @@ TEST_F(TableInputTest, PressIsATapUpToFortyPixelsAndADragBeyond) {
     }
 }
 
+TEST_F(TableInputTest, ADraggedCardStaysUnderTheFingerFromTheStartOfTheDrag) {
+    // However the finger leaves the press (fast or slow, in any direction), the card and the
+    // cards on it keep their offset from it for the whole drag.
+    const struct {
+        const char* what;
+        std::vector<Vec2> moves;  // screen pixels from the press, one frame each
+    } cases[] = {{"slowly to the right", {{20, 0}, {41, 0}, {120, 0}, {300, -80}}},
+                 {"in one jump", {{260, 0}, {300, 200}}},
+                 {"up and to the left", {{-30, -30}, {-60, -90}, {-200, -400}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearTable();
+        Put("9S", Column(1), false);
+        Card* card = Put("5C", Column(1));
+        Card* above = Put("4H", Column(1));
+        Ready();
+        const Vec2 press = ScreenPoint(card), start = At(card), aboveStart = above->Object()->WorldPosition().XY();
+        const float scale = engine::Canvas::Main()->ScaleFactor();
+        Press(press);
+        for (Vec2 move : c.moves) {
+            MovePointer(press + move);
+            if (!card->isDrugging) continue;
+            const Vec2 expected = start + Vec2{move.x / scale, -move.y / scale};
+            EXPECT_NEAR(At(card).x, expected.x, 0.01f);
+            EXPECT_NEAR(At(card).y, expected.y, 0.01f);
+            const Vec2 aboveNow = above->Object()->WorldPosition().XY();
+            EXPECT_NEAR(aboveNow.x - aboveStart.x, expected.x - start.x, 0.01f);
+            EXPECT_NEAR(aboveNow.y - aboveStart.y, expected.y - start.y, 0.01f);
+        }
+        EXPECT_TRUE(card->isDrugging);
+        Release();
+        Settle();
+        EXPECT_EQ(At(card), Column(1)->GetCardPositionAtIndex(1));  // nothing took it: back home
+    }
+}
+
+TEST_F(TableInputTest, OnAResizedScreenADraggedCardStillStaysUnderTheFinger) {
+    // The window made smaller (or a device turned): fewer pixels per table unit.
+    engine::Canvas::Main()->SetScreenSize(540, 960);
+    Frames(1);
+    ClearTable();
+    Card* card = Put("5C", Column(1));
+    Ready();
+    const Vec2 press = ScreenPoint(card), start = At(card);
+    const float scale = engine::Canvas::Main()->ScaleFactor();
+    ASSERT_FLOAT_EQ(scale, 0.5f);
+    Press(press);
+    MovePointer(press + Vec2{60, 0});
+    MovePointer(press + Vec2{150, -100});
+    EXPECT_NEAR(At(card).x, start.x + 150 / scale, 0.01f);
+    EXPECT_NEAR(At(card).y, start.y + 100 / scale, 0.01f);
+    Release();
+    Settle();
+}
+
 TEST_F(TableInputTest, TappedAceGoesToTheFirstFoundationThatTakesIt) {
     const struct {
         std::vector<std::pair<const char*, int>> foundations;

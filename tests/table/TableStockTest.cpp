@@ -154,6 +154,21 @@ TEST_F(TableStockTest, EmptyWasteTurnsOverToo) {
     EXPECT_EQ(Stock()->cardsReturnedCounter, 1);
 }
 
+TEST_F(TableStockTest, APressOnTheStocksPlaceWhileItHoldsCardsDraws) {
+    // Its cards may still be on their way there (a deal, a turn of the screen): the press
+    // lands on the stock's own picture and must draw, not turn the waste over onto it.
+    ClearTable();
+    Put("5D", Waste());
+    Put("9C", Stock(), false);
+    Put("TH", Stock(), false);
+    Ready();
+    Stock()->Clicked();
+    Settle();
+    EXPECT_EQ(Names(Waste()), (std::vector<std::string>{"5D", "TH"}));
+    EXPECT_EQ(Names(Stock()), std::vector<std::string>{"9C"});
+    EXPECT_EQ(Stock()->cardsReturnedCounter, 0);
+}
+
 TEST_F(TableStockTest, GameStartShowsTheBlockedStockOnlyForVegasDrawOne) {
     const struct {
         bool drawThree, vegas, blocked;

@@ -1,18 +1,21 @@
 // The menus: which panels show after each ShowMenu, the back key, what a panel fills in
 // when it opens, and every panel reached and left through its own buttons.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/Font.h"
 #include "engine/Graphics.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
+#include "fx/MusicManager.h"
+#include "storage/Files.h"
 #include "storage/GameData.h"
 #include "storage/StatisticSave.h"
 #include "storage/TrophySave.h"
 #include "table/CardsStack.h"
-#include "fx/MusicManager.h"
 #include "ui/StatisticPanel.h"
 #include "ui/TrophyPanel.h"
 #include "ui/UI.h"
@@ -116,6 +119,36 @@ TEST_F(UiMenuTest, OpeningAPanelFillsItFromWhatIsStored) {
     EXPECT_TRUE(trophy->buttonsTopScore->ActiveSelf());
     EXPECT_FALSE(trophy->buttonsTopSteps->ActiveSelf());
     EXPECT_EQ(trophy->textScore[0]->GetText(), "");
+}
+
+TEST_F(UiMenuTest, EveryStatisticsRowFitsItsText) {
+    // The longest values a record can hold: times of seven digits, counts of ten.
+    StatisticData longest{2147483647, 2147483647, 1234.567f,   98765.43f,   2.815127f,  1234567.f,
+                          2147483647, 2147483647, -2147483647, -2147483647, 2147483647, 2147483647};
+    StatisticInfo info{longest, longest, 2147483647, 71582788};
+    Files::SaveParam(Files::Param::Statistic, StatisticSave::Serialize(info));
+    UI::ShowMenu(Menu::Statistic);
+    Frames(1);
+    std::vector<engine::Text*> texts;
+    std::function<void(engine::SceneObject*)> collect = [&](engine::SceneObject* o) {
+        if (auto* text = o->GetComponent<engine::Text>()) texts.push_back(text);
+        for (engine::SceneObject* child : o->Children()) collect(child);
+    };
+    collect(StatisticPanel::Instance()->Object());
+    int checked = 0;
+    for (engine::Text* text : texts) {
+        const engine::Vec2 size = engine::MeasureText(text->GetText(), int(text->FontSize()), text->Bold());
+        // Values keep a margin, so that two long ones side by side stay apart.
+        const bool value = text->Object()->Name() != "Label";
+        const float room = text->Object()->Size().x - (value ? 2 * StatisticPanel::VALUE_MARGIN : 0);
+        EXPECT_LE(size.x, room) << text->Object()->Name() << " \"" << text->GetText() << "\"";
+        ++checked;
+    }
+    EXPECT_GT(checked, 12 * 3);
+    // A short value gets the full size back.
+    Files::SaveParam(Files::Param::Statistic, StatisticSave::Serialize(StatisticInfo{}));
+    StatisticPanel::Instance()->SetStatistic();
+    EXPECT_EQ(StatisticPanel::Instance()->Draw1[0]->FontSize(), 36);
 }
 
 struct RouteCase {

@@ -1,10 +1,13 @@
 // Screen orientation: the option's cycle with its labels and layouts, automatic rotation
 // following the device, and the card sizes and spacings that landscape enlarges.
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "UiFixture.h"
 #include "engine/Graphics.h"
+#include "flow/Game.h"
 #include "fx/CoroutinesManager.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
@@ -28,14 +31,38 @@ std::vector<CardsStack*> Piles() {
     return piles;
 }
 
-bool LaidOut(bool landscape) {
+bool LaidOut(bool landscape, bool leftHand = false) {
     for (CardsStack* pile : Piles()) {
         engine::Vec2 want = landscape ? pile->rectPositionAlbum : pile->rectPositionPortrait;
+        if (leftHand) want.x = -want.x;
         engine::Vec2 at = pile->Rect->AnchoredPosition();
         if (at.x != want.x || at.y != want.y) return false;
     }
     return true;
 }
+
+// Every card lies where its pile puts it (after the slides have ended).
+bool CardsInPlace() {
+    for (auto& ref : Card::cards) {
+        Card* card = ref.Get();
+        if (!card || !card->cardsStack()) return false;
+        engine::Vec2 at = card->Object()->AnchoredPosition(), want = card->cardsStack()->GetCardPositionInStack(card);
+        if (std::abs(at.x - want.x) > 0.01f || std::abs(at.y - want.y) > 0.01f) return false;
+    }
+    return true;
+}
+
+// The box an object covers on the table: its place, its size at its scale.
+struct Box {
+    float left, right, bottom, top;
+    explicit Box(const engine::SceneObject* o) {
+        engine::Vec3 at = o->WorldPosition();
+        engine::Vec2 size = o->Size();
+        float w = size.x * o->LocalScale().x / 2, h = size.y * o->LocalScale().y / 2;
+        left = at.x - w, right = at.x + w, bottom = at.y - h, top = at.y + h;
+    }
+    bool Overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
 
 // What landscape enlarges: the three spacings and the scale of every pile, glow and card.
 std::vector<float> Sizes() {
@@ -156,6 +183,117 @@ TEST_F(UiOrientationTest, LandscapeEnlargesOnceAndPortraitRestoresEverySizeAndSp
     EXPECT_FALSE(settings->isCardsSizeIncreased);
     EXPECT_TRUE(LaidOut(false));
     EXPECT_NEAR(fan(), fanBefore, 1e-2f);
+}
+
+TEST_F(UiOrientationTest, TheLeftHandTableStaysMirroredThroughEveryOrientation) {
+    Deal(3);
+    Game::Instance()->SwitchHandMode();
+    ASSERT_TRUE(LaidOut(false, true));
+    struct Turn {
+        const char* what;
+        std::function<void()> turn;
+        bool landscape;
+    };
+    const Turn turns[] = {
+        {"landscape", [this] { PressOrientation(); }, true},
+        {"automatic, the device upright", [this] {
+             PressOrientation();
+             TurnDevice(false);
+         }, false},
+        {"automatic, the device sideways", [] { TurnDevice(true); }, true},
+        {"portrait", [this] { PressOrientation(); }, false},
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.what);
+        t.turn();
+        Seconds(3.5f);
+        EXPECT_TRUE(Game::Instance()->IsLeftHandMode());
+        EXPECT_TRUE(LaidOut(t.landscape, true));
+        EXPECT_TRUE(CardsInPlace());
+    }
+    // And the switch still works the right way round.
+    Game::Instance()->SwitchHandMode();
+    Seconds(0.5f);
+    EXPECT_TRUE(LaidOut(false, false));
+    EXPECT_TRUE(CardsInPlace());
+}
+
+TEST_F(UiOrientationTest, InAutomaticModeTheWasteFanCoversNoOtherPile) {
+    Settings::Instance()->SetIsDrawThree(true);
+    Deal(3);
+    Game::Instance()->SwitchHandMode();
+    PressOrientation();
+    PressOrientation();
+    ASSERT_EQ(settings->screenOrientation, O::AutoRotation);
+    for (bool sideways : {false, true, false}) {
+        SCOPED_TRACE(sideways ? "sideways" : "upright");
+        TurnDevice(sideways);
+        Seconds(3.5f);
+        ClosedStack::Instance->GetLastCard()->CardClicked();  // a fan of three
+        Seconds(0.5f);
+        ASSERT_EQ(OpenedStack::Instance->cards.size() % 3, 0u);
+        std::vector<Box> others = {Box(FinalStack::Instance[3]->Object()), Box(CardsStack::Instance[6]->Object())};
+        for (Card* card : CardsStack::Instance[6]->cards) others.push_back(Box(card->Object()));
+        const std::vector<Card*>& waste = OpenedStack::Instance->cards;
+        for (std::size_t i = waste.size() - 3; i < waste.size(); ++i)
+            for (const Box& other : others) EXPECT_FALSE(Box(waste[i]->Object()).Overlaps(other)) << i;
+    }
+}
+
+TEST_F(UiOrientationTest, AutomaticRotationGoesOnThroughANewGame) {
+    PressOrientation();
+    PressOrientation();
+    TurnDevice(false);
+    Seconds(3.5f);
+    ASSERT_TRUE(LaidOut(false));
+    Deal(4);
+    TurnDevice(true);
+    Seconds(1);
+    EXPECT_TRUE(CheckerRunning());
+    EXPECT_TRUE(LaidOut(true));
+    EXPECT_TRUE(CardsInPlace());
+    EXPECT_EQ(settings->screenOrientation, O::AutoRotation);
+}
+
+TEST_F(UiOrientationTest, ATurnDuringTheDealLeavesEveryCardInPlaceAndTheStockDrawing) {
+    struct Case {
+        const char* what;
+        std::function<void()> before, turn;
+        bool landscape;
+    };
+    const Case cases[] = {
+        {"the option: portrait to landscape", [] {}, [this] { PressOrientation(); }, true},
+        {"automatic: the window turned upright", [this] { PressOrientation(); }, [] { TurnDevice(false); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        Game* game = Game::Instance();
+        game->forcedDeal = Game::DealKind::Random;
+        game->StartGame(8, false, false, false);
+        game->forcedDeal = Game::DealKind::ByShare;
+        Seconds(0.4f);
+        ASSERT_TRUE(game->spawning);
+        c.turn();
+        Seconds(3);
+        ASSERT_FALSE(game->spawning);
+        EXPECT_TRUE(LaidOut(c.landscape));
+        EXPECT_TRUE(CardsInPlace());
+        // The seventh column's face-down cards lie in their column, not under the sixth's.
+        for (Card* card : CardsStack::Instance[6]->cards)
+            EXPECT_EQ(card->Object()->AnchoredPosition().x, CardsStack::Instance[6]->Rect->AnchoredPosition().x);
+        // A tap where the stock shows draws from it.
+        const std::size_t stock = ClosedStack::Instance->cards.size();
+        engine::Vec3 at = ClosedStack::Instance->GetLastCard()->Object()->WorldPosition();
+        engine::Vec2 screen = engine::Canvas::Main()->WorldToScreen({at.x, at.y});
+        scene.GetInput().PushMove(screen);
+        scene.GetInput().PushDown(screen);
+        Frames(1);
+        scene.GetInput().PushUp(screen);
+        Seconds(0.5f);
+        EXPECT_EQ(ClosedStack::Instance->cards.size(), stock - (Settings::DrawThreeOption() ? 3 : 1));
+    }
 }
 
 TEST_F(UiOrientationTest, LandscapeRightGivesThePortraitLayout) {

@@ -13,6 +13,7 @@
 #include "storage/Saving.h"
 #include "table/Card.h"
 #include "ui/Info.h"
+#include "ui/Popup.h"
 #include "ui/SplashScreen.h"
 
 namespace uitest {
@@ -83,7 +84,10 @@ protected:
         UiFixture::SetUp();
         info = scene.Root()->GetComponentInChildren<Info>(true);
         ASSERT_NE(info, nullptr);
-        Info::openAddress = [this](const std::string& address) { opened.push_back(address); };
+        Info::openAddress = [this](const std::string& address) {
+            opened.push_back(address);
+            return systemOpens;
+        };
     }
     void TearDown() override {
         Info::openAddress = {};
@@ -99,8 +103,18 @@ protected:
         for (std::string w; in >> w;) words.push_back(w);
         return words;
     }
+    // The messages of the generic pop-ups on the screen, oldest first.
+    static std::vector<std::string> PopUpTexts() {
+        std::vector<std::string> texts;
+        for (engine::SceneObject* child : UI::Instance()->Object()->Children())
+            if (Popup* popup = child->IsAlive() ? child->GetComponent<Popup>() : nullptr;
+                popup && !popup->Closed())
+                texts.push_back(popup->textMain ? popup->textMain->GetText() : "");
+        return texts;
+    }
     Info* info = nullptr;
     std::vector<std::string> opened;
+    bool systemOpens = true;
 };
 
 TEST_F(UiHelpTest, AnUnknownTextLeavesThePageAsItWas) {
@@ -156,6 +170,42 @@ TEST_F(UiHelpTest, LinksOpenTheirAddressOnlyInsideTheListAndMailGoesToSupport) {
     // A link without a title shows its address.
     engine::SceneObject* untitled = scene.Root()->FindDeep("InfoLink1Button");
     EXPECT_EQ(untitled->Find("Label")->GetComponent<engine::Text>()->GetText(), "https://b.example/");
+    EXPECT_TRUE(PopUpTexts().empty());  // opened: nothing to say
+}
+
+TEST_F(UiHelpTest, AnAddressTheSystemCannotOpenIsShownInAPopUp) {
+    systemOpens = false;
+    info->supportMail = "help@quenlow.example";
+    info->SetLinks({"Site"}, {"https://a.example/privacy"});
+    UI::ShowMenu(UI::Menu::Info);
+    Frames(1);
+    Press("InfoLink0Button");
+    Frames(1);
+    EXPECT_EQ(PopUpTexts(),
+              std::vector<std::string>{std::string(Info::CANNOT_OPEN_LINK) + "\nhttps://a.example/privacy"});
+    Press("LeftButton");
+    Frames(1);
+    EXPECT_TRUE(PopUpTexts().empty());
+    info->SendMail();
+    Frames(1);
+    EXPECT_EQ(PopUpTexts(),
+              std::vector<std::string>{std::string(Info::CANNOT_OPEN_MAIL) + "\nhelp@quenlow.example"});
+    EXPECT_EQ(opened.back(), "mailto:help@quenlow.example?subject=Quenlow");
+    Press("LeftButton");
+    // An address too long for a line is broken over lines that fit the pop-up.
+    const std::string address = "https://quenlow.example/legal/terms-of-use/for-every-player.html";
+    info->SetLinks({"Terms"}, {address});
+    info->OpenLink(0);
+    Frames(1);
+    engine::SceneObject* lines = scene.Root()->FindDeep("Lines");
+    ASSERT_NE(lines, nullptr);
+    std::istringstream shown(lines->GetComponent<engine::Text>()->GetText());
+    std::string joined;
+    for (std::string line; std::getline(shown, line);) {
+        EXPECT_LE(engine::MeasureText(line, 44, true).x, lines->Size().x) << line;
+        joined += line;
+    }
+    EXPECT_NE(joined.find(address), std::string::npos) << joined;
 }
 
 }  // namespace

@@ -45,12 +45,18 @@ void ReadLinks(const Json& root, std::vector<HelpLink>& links, const std::string
 
 AppSettings AppSettings::Load(const std::string& folder) {
     const std::string path = folder + FILE_NAME;
-    std::optional<std::string> text = engine::ReadFile(path);
-    if (!text) {
+    engine::BoundedRead read = engine::ReadFileAtMost(path, MAX_FILE_BYTES);
+    if (read.status == engine::ReadStatus::TooLarge) {
+        engine::Log::Warning("Settings " + path + " is larger than any settings file (more than " +
+                             std::to_string(MAX_FILE_BYTES) +
+                             " bytes): it is damaged; the defaults are used");
+        return {};
+    }
+    if (read.status != engine::ReadStatus::Ok) {
         engine::Log::Info("Settings: there is no " + path + "; the defaults are used");
         return {};
     }
-    return Parse(*text, path);
+    return Parse(read.bytes, path);
 }
 
 AppSettings AppSettings::Parse(const std::string& text, const std::string& where) {

@@ -17,6 +17,8 @@ struct HelpLink {
 
 struct AppSettings {
     static constexpr const char* FILE_NAME = "/settings.json";
+    // A few addresses and links take a few hundred bytes; a file past this is damaged.
+    static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
 
     // The cloud database; empty: the local cloud the game starts on this machine.
     std::string databaseUrl;

@@ -1,6 +1,40 @@
 #include "app/CommandLine.h"
 
-#include <cstdio>
+#include <climits>
+#include <string_view>
+
+namespace {
+
+// A side of the window in points: digits only. Past nine digits a side is past every
+// bound, and is kept as such rather than wrapped round into any int.
+bool ParseSide(std::string_view text, int& side) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    side = text.size() > 9 ? INT_MAX : std::stoi(std::string(text));
+    return true;
+}
+
+}  // namespace
+
+bool CommandLine::ParseWindowSize(const std::string& text, int& width, int& height, std::string& error) {
+    const std::size_t x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseSide(std::string_view(text).substr(0, x), w) ||
+        !ParseSide(std::string_view(text).substr(x + 1), h)) {
+        error = "--window needs a size like 540x960";
+        return false;
+    }
+    if (w < MIN_WINDOW_SIDE || h < MIN_WINDOW_SIDE) {
+        error = "--window: a side of at least " + std::to_string(MIN_WINDOW_SIDE) + " points, not " + text;
+        return false;
+    }
+    if (w > MAX_WINDOW_SIDE || h > MAX_WINDOW_SIDE) {
+        error = "--window: a side of at most " + std::to_string(MAX_WINDOW_SIDE) +
+                " points (no display shows more), not " + text;
+        return false;
+    }
+    width = w, height = h;
+    return true;
+}
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine line;
@@ -34,12 +68,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--window") {
             const std::string* v = value("--window");
             if (!v) return std::nullopt;
-            int w = 0, h = 0;
-            if (std::sscanf(v->c_str(), "%dx%d", &w, &h) != 2 || w < 100 || h < 100) {
-                error = "--window needs a size like 540x960";
-                return std::nullopt;
-            }
-            line.windowWidth = w, line.windowHeight = h;
+            if (!ParseWindowSize(*v, line.windowWidth, line.windowHeight, error)) return std::nullopt;
             line.windowSizeGiven = true;
         } else {
             error = "unknown option \"" + a + "\" (see --help)";

@@ -1,10 +1,16 @@
 #include "app/Driver.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 
 #include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/QuitSignals.h"
 
 Driver::Driver(engine::Application& app) : app_(app) {}
 
@@ -29,9 +35,26 @@ void Driver::Execute(const std::string& line) {
     it->second.handler(*this, args);
 }
 
+void Driver::Quit() {
+    if (!app_.QuitRequested()) GetScene().NotifyQuit();
+    app_.Quit();
+    RequestQuit();
+}
+
+bool Driver::QuitOnSignal() {
+    if (!quit_ && engine::QuitSignals::Received() != 0) {
+        engine::Log::Info("Quit signal " + std::to_string(engine::QuitSignals::Received()) +
+                          ": the game quits");
+        Quit();
+    }
+    return quit_;
+}
+
 int Driver::Run(std::istream& script) {
     int number = 0;
-    for (std::string line; std::getline(script, line);) {
+    // A signal that interrupts the wait for the next line (a script on a pipe) ends the
+    // reading; the quit follows below.
+    for (std::string line; !QuitOnSignal() && std::getline(script, line);) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         try {
@@ -42,17 +65,26 @@ int Driver::Run(std::istream& script) {
         }
         if (quit_) break;
     }
+    QuitOnSignal();
     return 0;
 }
 
 void Driver::Frames(int count) {
-    for (int i = 0; i < count && !app_.QuitRequested(); ++i) {
+    if (budget_ > 0 && framesRun_ + count > budget_)
+        throw DriverError("the run is past its budget of frames");
+    for (int i = 0; i < count && !app_.QuitRequested() && !QuitOnSignal(); ++i) {
         app_.StepFrame(FRAME_TIME);
+        ++framesRun_;
         if (afterFrame_) afterFrame_();
     }
 }
 
-void Driver::WaitSeconds(float seconds) { Frames(int(std::ceil(seconds / FRAME_TIME - 1e-4f))); }
+void Driver::WaitSeconds(float seconds) {
+    // In double and bounded before it becomes a count: a float past an int's range has no
+    // int value.
+    double frames = std::ceil(double(seconds) / double(FRAME_TIME) - 1e-4);
+    Frames(int(std::clamp(frames, 0.0, double(MAX_FRAMES))));
+}
 
 engine::Json Driver::Dump() const {
     engine::Json out = engine::Json::object();
@@ -69,24 +101,47 @@ void Driver::PressAt(engine::Vec2 screen) {
     Frames(1);
 }
 
-int ParseInt(const std::string& text, const std::string& what) {
-    try {
-        std::size_t used = 0;
-        int value = std::stoi(text, &used);
-        if (used == text.size()) return value;
-    } catch (const std::exception&) {
-    }
-    throw DriverError(what + " must be a whole number, not \"" + text + "\"");
+namespace {
+
+std::string NumberText(double value) {
+    std::ostringstream out;
+    out << std::setprecision(15) << value;
+    return out.str();
 }
 
-float ParseFloat(const std::string& text, const std::string& what) {
-    try {
-        std::size_t used = 0;
-        float value = std::stof(text, &used);
-        if (used == text.size() && std::isfinite(value)) return value;
-    } catch (const std::exception&) {
-    }
-    throw DriverError(what + " must be a number, not \"" + text + "\"");
+[[noreturn]] void OutOfRange(const std::string& text, const std::string& what, bool below, double bound) {
+    if (below && bound == 0) throw DriverError(what + " must not be negative");
+    throw DriverError(what + (below ? " must be at least " : " must be at most ") + NumberText(bound) +
+                      ", not \"" + text + "\"");
+}
+
+}  // namespace
+
+int ParseInt(const std::string& text, const std::string& what, long long min, long long max) {
+    // Digits only, with an optional sign: "12abc", "1e3" and " 4" are no whole numbers.
+    std::size_t digits = text.size() > 1 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    bool whole = digits < text.size() && text.find_first_not_of("0123456789", digits) == std::string::npos;
+    if (!whole) throw DriverError(what + " must be a whole number, not \"" + text + "\"");
+    // Past a long long the number is past every bound: only its sign matters.
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), nullptr, 10);
+    bool huge = errno == ERANGE;
+    if ((huge && text[0] == '-') || (!huge && value < min)) OutOfRange(text, what, true, double(min));
+    if (huge || value > max) OutOfRange(text, what, false, double(max));
+    return int(value);
+}
+
+float ParseFloat(const std::string& text, const std::string& what, double min, double max) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(begin, &end);
+    const bool overflow = errno == ERANGE && std::isinf(value);
+    if (text.empty() || end != begin + text.size() || std::isnan(value) || (std::isinf(value) && !overflow))
+        throw DriverError(what + " must be a number, not \"" + text + "\"");
+    if (value < min) OutOfRange(text, what, true, min);
+    if (value > max) OutOfRange(text, what, false, max);
+    return float(value);
 }
 
 bool ParseOnOff(const std::string& text) {

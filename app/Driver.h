@@ -4,6 +4,7 @@
 // carried out throws DriverError, reported as "line N: <what is wrong>".
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <istream>
 #include <map>
@@ -48,10 +49,20 @@ public:
     engine::Scene& GetScene() { return app_.GetScene(); }
     // Frames of the virtual clock, drawn when a window exists.
     void Frames(int count);
+    // At most this many more frames for the whole run (0: no bound); a command that would
+    // go past fails with a DriverError. For runs that must stay short whatever the script
+    // says, as a fuzzer's.
+    void SetFrameBudget(long long frames) { budget_ = frames > 0 ? framesRun_ + frames : 0; }
     void WaitSeconds(float seconds);
     engine::Json Dump() const;
     bool QuitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
+    // The application quits as from its menu (the game in progress is saved) and the run
+    // ends after the current line. What `quit` does, and the end of a headless script.
+    void Quit();
+    // A quit when a quit signal (SIGTERM, SIGINT, SIGHUP) has come; true once quitting.
+    // Polled between lines and every frame, and by the window's own loop.
+    bool QuitOnSignal();
     std::string Usage() const;
 
     // Taps and presses through the input path: press at a screen point, a frame, release.
@@ -69,6 +80,8 @@ private:
     std::vector<DumpPart> dumpParts_;
     std::function<void()> afterFrame_;
     bool quit_ = false;
+    long long framesRun_ = 0;
+    long long budget_ = 0;
 };
 
 // Each subject's commands (defined beside their subject's dump members).
@@ -85,7 +98,15 @@ void RegisterDailyCommands(Driver& driver, std::function<void(const std::string&
 // A player for easy deals (`autoplay`).
 void RegisterAutoplayCommand(Driver& driver);
 
-// Parsing helpers shared by the command files.
-int ParseInt(const std::string& text, const std::string& what);
-float ParseFloat(const std::string& text, const std::string& what);
+// Parsing helpers shared by the command files. A number outside [min, max] is refused with
+// a DriverError naming `what`, before anything converts it: a float too large for an int
+// would otherwise become any int at all.
+int ParseInt(const std::string& text, const std::string& what, long long min = INT_MIN,
+             long long max = INT_MAX);
+float ParseFloat(const std::string& text, const std::string& what, double min, double max);
 bool ParseOnOff(const std::string& text);
+
+// The longest a script may let the clock run in one command: an hour of the game (a
+// script that means more than that has a typing error, and would hang the run).
+constexpr double MAX_WAIT_SECONDS = 3600;
+constexpr long long MAX_FRAMES = 3600 * 60;

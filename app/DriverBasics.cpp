@@ -52,15 +52,11 @@ engine::Button* FindButton(engine::SceneObject* root, const std::string& name) {
 void RegisterBasicCommands(Driver& driver) {
     driver.Register("wait", "wait SECONDS", [](Driver& d, const Driver::Args& a) {
         Expect(a, 1, 1, "wait SECONDS");
-        float seconds = ParseFloat(a[0], "SECONDS");
-        if (seconds < 0) throw DriverError("SECONDS must not be negative");
-        d.WaitSeconds(seconds);
+        d.WaitSeconds(ParseFloat(a[0], "SECONDS", 0, MAX_WAIT_SECONDS));
     });
     driver.Register("frames", "frames N", [](Driver& d, const Driver::Args& a) {
         Expect(a, 1, 1, "frames N");
-        int n = ParseInt(a[0], "N");
-        if (n < 0) throw DriverError("N must not be negative");
-        d.Frames(n);
+        d.Frames(ParseInt(a[0], "N", 0, MAX_FRAMES));
     });
     // A key as the keyboard gives it: "back" (Escape), or a name with optional ctrl+ and
     // shift+ in front, as ctrl+z, shift+tab, left, enter, f1.
@@ -85,14 +81,14 @@ void RegisterBasicCommands(Driver& driver) {
     // keys), then the script goes on: how end-to-end tests let a person's hand in.
     driver.Register("live", "live SECONDS", [](Driver& d, const Driver::Args& a) {
         Expect(a, 1, 1, "live SECONDS");
-        float seconds = ParseFloat(a[0], "SECONDS");
+        float seconds = ParseFloat(a[0], "SECONDS", 0, MAX_WAIT_SECONDS);
         if (d.App().Headless()) throw DriverError("live needs a window (run without --headless)");
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
         engine::Application& app = d.App();
         std::uint64_t drawnBefore = app.FramesDrawn(), framesBefore = d.GetScene().FrameCount();
         engine::Log::Info("live: the window takes input for " + a[0] + " s");
-        app.Run([&app, until] {
-            if (std::chrono::steady_clock::now() >= until) app.StopRun();
+        app.Run([&d, &app, until] {
+            if (!d.QuitOnSignal() && std::chrono::steady_clock::now() >= until) app.StopRun();
         });
         engine::Log::Info("live: " + std::to_string(d.GetScene().FrameCount() - framesBefore) + " frames, " +
                           std::to_string(app.FramesDrawn() - drawnBefore) + " drawn");
@@ -114,8 +110,6 @@ void RegisterBasicCommands(Driver& driver) {
     });
     driver.Register("quit", "quit", [](Driver& d, const Driver::Args& a) {
         Expect(a, 0, 0, "quit");
-        d.GetScene().NotifyQuit();
-        d.App().Quit();
-        d.RequestQuit();
+        d.Quit();
     });
 }

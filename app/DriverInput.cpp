@@ -100,6 +100,9 @@ void DragTo(Driver& d, Card* card, Vec2 targetWorld, bool release, int steps = 8
     }
 }
 
+// More fingers than a hand has on a screen is a typing error.
+constexpr int MAX_FINGERS = 10;
+
 void Expect(const Driver::Args& a, std::size_t n, const char* usage) {
     if (a.size() != n) throw DriverError(std::string("usage: ") + usage);
 }
@@ -116,7 +119,7 @@ void RegisterInputCommands(Driver& driver) {
         if (a.size() != 2 && a.size() != 3) throw DriverError("usage: drag CARD PILE [SECONDS]");
         int steps = 8;
         if (a.size() == 3) {
-            const float seconds = ParseFloat(a[2], "SECONDS");
+            const float seconds = ParseFloat(a[2], "SECONDS", 0, 10);
             if (seconds <= 0 || seconds > 10) throw DriverError("SECONDS must be above 0 and at most 10");
             steps = std::max(1, int(std::lround(seconds / Driver::FRAME_TIME)));
         }
@@ -144,7 +147,7 @@ void RegisterInputCommands(Driver& driver) {
     });
     driver.Register("fingers", "fingers N", [](Driver& d, const Driver::Args& a) {
         Expect(a, 1, "fingers N");
-        d.GetScene().GetInput().PushTouchCount(ParseInt(a[0], "N"));
+        d.GetScene().GetInput().PushTouchCount(ParseInt(a[0], "N", 0, MAX_FINGERS));
         d.Frames(1);
     });
     driver.Register("release", "release", [](Driver& d, const Driver::Args& a) {

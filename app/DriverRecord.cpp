@@ -169,7 +169,7 @@ void RegisterRecordCommands(Driver& driver) {
     driver.Register("record", usage, [recording, usage](Driver& d, const Driver::Args& a) {
         const std::string what = a.empty() ? "" : a[0];
         if (what == "caption" && a.size() >= 3) {
-            const float seconds = ParseFloat(a[1], "SECONDS");
+            const float seconds = ParseFloat(a[1], "SECONDS", 0, 3600);
             if (seconds <= 0) throw DriverError("SECONDS must be positive");
             std::string text;
             for (std::size_t i = 2; i < a.size(); ++i) text += (i > 2 ? " " : "") + a[i];

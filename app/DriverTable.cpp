@@ -119,7 +119,7 @@ void Deal(Driver& d, const Driver::Args& a) {
     else
         throw DriverError("unknown deal kind \"" + a[0] + "\" (random, easy or hard)");
     int seed = ParseInt(a[1], "SEED");
-    int complexity = a.size() == 3 ? ParseInt(a[2], "COMPLEXITY") : -1;
+    int complexity = a.size() == 3 ? ParseInt(a[2], "COMPLEXITY", 0, 100) : -1;
     if (a.size() == 3 && kind == Game::DealKind::Random) throw DriverError("a random deal takes no COMPLEXITY");
     game.forcedDeal = kind;
     game.forcedComplexity = complexity;

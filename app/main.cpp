@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "scene/CardArt.h"
+#include "engine/QuitSignals.h"
 #include "scene/GameScene.h"
 
 int main(int argc, char** argv) {
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     options.softwareRenderer = line->softwareRenderer;
     options.rememberWindow = true;
     options.windowSizeGiven = line->windowSizeGiven;
+    // SIGTERM, SIGINT and SIGHUP quit as the menu does, in every mode: saved, status 0.
+    engine::QuitSignals::Install();
     engine::Application app(options);
     if (!app.Init()) return 1;
     if (!line->headless) app.SetWindowIcon(*CardArt::AppIcon(64));
@@ -71,12 +74,18 @@ int main(int argc, char** argv) {
     int result = 0;
     if (script) {
         result = driver.Run(*script);
-        if (result != 0 || line->headless || driver.QuitRequested()) return result;
+        if (driver.QuitRequested()) return result;
+        // The end of a headless script (or of a failing one) ends the run: a quit, which
+        // saves the game in progress as the menu's quit does.
+        if (result != 0 || line->headless) {
+            driver.Quit();
+            return result;
+        }
     } else if (line->headless) {
         std::cerr << "quenlow: --headless needs --script (there is nothing to show)\n";
         return 2;
     }
-    app.Run();
+    app.Run([&driver] { driver.QuitOnSignal(); });
     engine::Audio::Shutdown();
     return result;
 }

@@ -423,8 +423,11 @@ bool Application::Init() {
         return false;
     }
     const std::string logFile = options_.logFile.empty() ? dataDir_ + "/log.txt" : options_.logFile;
-    platform_->logOpened = Log::OpenFile(logFile);
-    if (!platform_->logOpened) Log::Warning("Cannot open the log file " + logFile);
+    std::string why;
+    platform_->logOpened = Log::OpenRunFile(logFile, &why);
+    if (!platform_->logOpened)
+        Log::Warning("Cannot open the log file " + logFile + " (" + why +
+                     "): the log goes to standard error only");
 
     scene_ = std::make_unique<Scene>();
     if (!options_.headless) {

@@ -5,11 +5,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -17,17 +18,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class Bytes>
-std::optional<Bytes> ReadAll(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    Bytes out;
+// Reads a regular file into out, at most limit bytes (and one more to tell a longer file).
+// O_NONBLOCK keeps a FIFO put in a file's place from stopping the game in open().
+ReadStatus ReadInto(const std::string& path, std::size_t limit, std::string& out) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ReadStatus::Unreadable;
+    }
+    if (std::uint64_t(info.st_size) > limit) {
+        ::close(fd);
+        return ReadStatus::TooLarge;
+    }
+    out.reserve(std::size_t(info.st_size));
     char chunk[16384];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) out.insert(out.end(), chunk, chunk + in.gcount());
-    if (in.bad()) return std::nullopt;
-    return out;
+    for (;;) {
+        // The size may have changed since fstat: the limit is kept on what is read.
+        std::size_t room = std::min(sizeof chunk, limit + 1 - out.size());
+        ssize_t n = ::read(fd, chunk, room);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return ReadStatus::Unreadable;
+        }
+        if (n == 0) break;
+        out.append(chunk, std::size_t(n));
+        if (out.size() > limit) {
+            ::close(fd);
+            out.clear();
+            return ReadStatus::TooLarge;
+        }
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
 }
 
 // A name no other writer of the same file uses at the same time: the process and a
@@ -59,10 +85,23 @@ void WriteAllTo(int fd, std::string_view data, const std::string& temp) {
 
 }  // namespace
 
-std::optional<std::string> ReadFile(const std::string& path) { return ReadAll<std::string>(path); }
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::string bytes;
+    if (ReadInto(path, std::numeric_limits<std::size_t>::max() - 1, bytes) != ReadStatus::Ok)
+        return std::nullopt;
+    return bytes;
+}
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) {
-    return ReadAll<std::vector<std::uint8_t>>(path);
+    std::optional<std::string> bytes = ReadFile(path);
+    if (!bytes) return std::nullopt;
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+}
+
+BoundedRead ReadFileAtMost(const std::string& path, std::size_t maxBytes) {
+    BoundedRead read;
+    read.status = ReadInto(path, maxBytes, read.bytes);
+    return read;
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view data, unsigned mode) {

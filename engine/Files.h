@@ -10,9 +10,19 @@
 
 namespace engine {
 
-// The whole file, or absent when it cannot be read (missing, a folder, no permission).
+// The whole file, or absent when it cannot be read (missing, a folder, a FIFO, no
+// permission). Only regular files are read, and opening never blocks.
 std::optional<std::string> ReadFile(const std::string& path);
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
+
+// A file that may be at most maxBytes long: a longer one is not read past maxBytes + 1, so
+// a damaged file of gigabytes costs no more than a good one.
+enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };
+struct BoundedRead {
+    ReadStatus status = ReadStatus::Unreadable;
+    std::string bytes;  // the content when Ok
+};
+BoundedRead ReadFileAtMost(const std::string& path, std::size_t maxBytes);
 
 // Replaces the file's content atomically: the data goes to a temporary file in the same
 // folder, is flushed to the disk, and is renamed over the file. A crash or a power cut

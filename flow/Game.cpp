@@ -114,7 +114,10 @@ void Game::StartGame(int randomSeed, bool isPayable, bool isDailyGame, bool time
     if (ClosedStack::Instance) ClosedStack::Instance->cardsReturnedCounter = 0;
     isTimeAttack = timeAttack && !isDailyGame;
     CoroutinesManager* holder = CoroutinesManager::Instance();
+    // Everything the game before started ends here: its routines (an auto-finish among
+    // them) and its offer to finish, which would otherwise stay out over the new deal.
     if (holder) holder->StopEverything();
+    if (interfaceHooks.withdrawAutoOffer) interfaceHooks.withdrawAutoOffer();
     isHintTimerWorking = false;
     SetIsDailyGame(isDailyGame);
     state = State::Start;

@@ -112,6 +112,7 @@ public:
         std::function<void(bool)> showLeftHandMode;  // the option's text follows the mode
         std::function<bool()> isOfferPutAway;        // the auto-finish offer is not out
         std::function<void()> showAutoOffer;
+        std::function<void()> withdrawAutoOffer;  // a new game takes the offer back
         std::function<void()> blockScreenForWin;
         std::function<void()> showWinPopUp;
         std::function<void()> showLossPopUp;

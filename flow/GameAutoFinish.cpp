@@ -43,6 +43,12 @@ void Game::CheckForAutoFinish() {
 }
 
 void Game::AutoComplete() {
+    // Only a decided game finishes itself: an offer accepted after its game has gone (a
+    // new deal under way) would lock the new table under the blocker.
+    if (spawning || isAutoFinishAnimation || state == State::Win || !IsGameDecided()) {
+        Log::Info("Nothing to finish automatically");
+        return;
+    }
     if (interfaceHooks.blockScreenForWin) interfaceHooks.blockScreenForWin();
     state = State::Autocompleting;
     CoroutinesManager::Run(AutoFinish());

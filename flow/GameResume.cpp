@@ -81,7 +81,7 @@ void GameResume::SaveGame() {
 
 void GameResume::LoadGame() {
     Log::Info("Load start");
-    const Saving::SavedGame saved = Saving::Read(Saving::Folder());
+    const Saving::SavedGame saved = Saving::ReadNewest(Saving::Folder());
     Game* game = Game::Instance();
     CoroutinesManager* holder = CoroutinesManager::Instance();
     engine::SceneObject* cardsParent = Card::cardsParent.Get();
@@ -152,13 +152,29 @@ void GameResume::LoadGame() {
     Log::Info("Load End");
 }
 
+namespace {
+
+// After the read, whatever it found: a save that was stopped after its commit is finished,
+// and what killed saves left is removed. The game on the table never depends on it.
+void TidyTheSavedGame() {
+    try {
+        Saving::TidyAtStart(Saving::Folder());
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("The saved game's folder cannot be tidied: ") + e.what());
+    }
+}
+
+}  // namespace
+
 bool GameResume::ResumeAtStartUp() {
     const bool timeAttackBefore = Game::isTimeAttack;
     try {
         LoadGame();
+        TidyTheSavedGame();
         if (Game* game = Game::Instance()) game->StartHintTimer();
         return true;
     } catch (const std::exception& e) {
+        TidyTheSavedGame();
         // A resume that failed half way may have started the countdown of the saved game
         // and switched the mode to it; neither may outlive the cleared table.
         if (CoroutinesManager* holder = CoroutinesManager::Instance())

@@ -79,7 +79,7 @@ SceneObject* MakeCard(SceneObject* parent, TablePictures* pictures) {
     shadow->SetEnabled(false);
     engine::Image* face = object->AddComponent<engine::Image>();
     face->SetSprite(pictures->back);
-    Card* card = object->AddComponent<Card>();
+    Card* card = object->AddComponent<Card>(object);
     card->shadow = shadow;
     card->image = face;
     auto* events = object->AddComponent<engine::PointerEvents>();

@@ -48,6 +48,7 @@ void WireFlow(Game* game) {
     };
     hooks.isOfferPutAway = [] { return UI::AutoPopUpState() == UI::PositionState::Start; };
     hooks.showAutoOffer = [] { UI::ShowAutoPopUp(); };
+    hooks.withdrawAutoOffer = [] { UI::WithdrawAutoPopUp(); };
     hooks.blockScreenForWin = [] { UI::BlockScreenForWin(); };
     hooks.showWinPopUp = [] { UI::ShowWinPopUp(); };
     hooks.showLossPopUp = [] { UI::ShowLossPopUp(); };

@@ -1,6 +1,7 @@
 #include "storage/Files.h"
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -27,29 +28,39 @@ constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 bool IsKey(Files::Param param) { return param >= 0 && param < Files::PARAM_COUNT; }
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class ReadResult { Ok, Missing, Failed, TooLarge };
+
+// The file holds fifteen short lines, the longest the statistics and the top-ten tables of
+// a few hundred bytes each: a file this large is not the game's, and reading it whole (one
+// of twenty million blank lines was seen) would cost a gigabyte and seconds at every start.
+constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 
 using engine::SplitLines;
 
 ReadResult ReadLines(const std::string& path, std::vector<std::string>& lines) {
     lines.clear();
     if (path.empty()) return ReadResult::Failed;
-    std::error_code ec;
-    fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return ReadResult::Missing;
-    if (ec || status.type() != fs::file_type::regular) return ReadResult::Failed;
-
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ReadResult::Failed;
-    std::string text;
-    std::array<char, 4096> chunk;
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0)
-        text.append(chunk.data(), std::size_t(in.gcount()));
-    if (in.bad()) return ReadResult::Failed;
+    engine::BoundedRead read = engine::ReadFileAtMost(path, MAX_FILE_BYTES);
+    switch (read.status) {
+        case engine::ReadStatus::Missing:
+            return ReadResult::Missing;
+        case engine::ReadStatus::TooLarge:
+            return ReadResult::TooLarge;
+        case engine::ReadStatus::Unreadable:
+            return ReadResult::Failed;
+        case engine::ReadStatus::Ok:
+            break;
+    }
+    std::string& text = read.bytes;
     // We never write a byte-order mark, but an editor may have; it is not part of the coins.
     if (text.starts_with(UTF8_BOM)) text.erase(0, UTF8_BOM.size());
     lines = SplitLines(text);
     return ReadResult::Ok;
+}
+
+std::string Damaged(const std::string& path) {
+    return "The parameter file " + path + " is larger than the game ever writes (more than " +
+           std::to_string(MAX_FILE_BYTES) + " bytes): it is damaged";
 }
 
 std::string DataFolder(const std::string& overrideFolder) {
@@ -99,9 +110,17 @@ void Files::SaveParam(Param param, const std::string& value) {
 
     std::vector<std::string> lines;
     // A missing file (deleted behind our back) is simply made again; an unreadable one must
-    // not be rewritten from nothing, which would wipe every other key.
-    if (ReadLines(savePath, lines) == ReadResult::Failed)
-        throw std::runtime_error("Cannot read the parameter file " + savePath);
+    // not be rewritten from nothing, which would wipe every other key. A damaged one has
+    // been read as empty already: it is set aside (replacing any set aside before, so that
+    // they never pile up) and the game's values start a new file.
+    const ReadResult read = ReadLines(savePath, lines);
+    if (read == ReadResult::Failed) throw std::runtime_error("Cannot read the parameter file " + savePath);
+    if (read == ReadResult::TooLarge) {
+        const std::string aside = savePath + DAMAGED_SUFFIX;
+        if (::rename(savePath.c_str(), aside.c_str()) != 0)
+            throw std::runtime_error(Damaged(savePath) + ", and it cannot be set aside");
+        engine::Log::Warning(Damaged(savePath) + "; it is kept as " + aside + " and a new one is started");
+    }
     if (lines.size() < std::size_t(param) + 1) lines.resize(std::size_t(param) + 1);
     lines[param] = value;
 
@@ -147,7 +166,9 @@ bool Files::StoreParam(Param param, bool value) { return Stored(param, value); }
 
 std::string Files::ReadParam(Param param) {
     std::vector<std::string> lines;
-    if (IsKey(param) && ReadLines(savePath, lines) == ReadResult::Ok && std::size_t(param) < lines.size()) {
+    const ReadResult read = IsKey(param) ? ReadLines(savePath, lines) : ReadResult::Failed;
+    if (read == ReadResult::TooLarge) engine::Log::Warning(Damaged(savePath) + "; its values are not used");
+    if (read == ReadResult::Ok && std::size_t(param) < lines.size()) {
         engine::Log::Info(ParamName(param) + "  =  " + lines[param]);
         return lines[param];
     }

@@ -31,6 +31,9 @@ public:
         Statistic = 14,
     };
     static constexpr int PARAM_COUNT = 15;
+    // A file far larger than the game writes is damaged: its keys read as missing, and the
+    // next write keeps it beside the new file under this suffix.
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
 
     // The full path of the file, set when the Files object wakes; empty before that (reads
     // then warn and writes throw).

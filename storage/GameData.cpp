@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -55,49 +57,6 @@ void GameData::Start() {
     }
     SetCoins(coins);
     LoadStoredSettings();
-}
-
-void GameData::LoadStoredSettings() {
-    GameData* data = Instance();
-    if (!data) return;
-    const RestoreHooks& hooks = restoreHooks;
-    // One damaged line costs only its own value.
-    auto guarded = [](const char* what, auto&& restore) {
-        try {
-            restore();
-        } catch (const std::exception& e) {
-            Log::Warning(std::string(what) + " is not restored: " + e.what());
-        }
-    };
-    auto stored = [](Files::Param param) { return Files::ReadParam(param); };
-
-    guarded("Left-hand mode", [&] {
-        if (stored(Files::Param::IsLeftHandMode) == "1" && hooks.setHandModeAtStart) hooks.setHandModeAtStart(true);
-    });
-    if (const std::string drawThree = stored(Files::Param::IsDrawThree); !drawThree.empty())
-        if (hooks.showDrawThreeOption) hooks.showDrawThreeOption(drawThree == "1");
-    if (const std::string vegas = stored(Files::Param::IsVegasMode); !vegas.empty())
-        if (hooks.showVegasOption) hooks.showVegasOption(vegas == "1");
-    guarded("WinningDeal", [&] {
-        if (const std::string text = stored(Files::Param::WinningDeal); !text.empty())
-            data->SetWinningDeal(ParseStoredInt(text, "WinningDeal"));
-    });
-    guarded("Complexity", [&] {
-        if (const std::string text = stored(Files::Param::Complexity); !text.empty())
-            data->SetComplexity(ParseStoredInt(text, "Complexity"));
-    });
-    guarded("ScoreBest", [&] {
-        if (const std::string text = stored(Files::Param::ScoreBest); !text.empty())
-            data->scoreBest = ParseStoredInt(text, "ScoreBest");
-    });
-    guarded("StepsBest", [&] {
-        if (const std::string text = stored(Files::Param::StepsBest); !text.empty())
-            data->stepsBest = ParseStoredInt(text, "StepsBest");
-    });
-    guarded("TimeBest", [&] {
-        if (const std::string text = stored(Files::Param::TimeBest); !text.empty())
-            data->timeBest = ParseStoredFloat(text, "TimeBest");
-    });
 }
 
 void GameData::DailyWon(int steps, float time, fx::DateTime dailyDate) {
@@ -191,6 +150,67 @@ double GameData::JsonNumber(float value) {
     return error == std::errc() ? number : double(value);
 }
 
+namespace {
+
+// A stored value of the key within [min, max]; absent when nothing is stored, and absent
+// with a warning when what is stored is no such value: an option line that a hand or
+// another program damaged takes its default, and the saved game is resumed all the same.
+template <class T, class Parse>
+std::optional<T> StoredValue(Files::Param param, const std::string& text, T min, T max, Parse parse) {
+    if (text.empty()) return std::nullopt;
+    const std::string name = Files::ParamName(param);
+    try {
+        const T value = parse(text, name);
+        if (value >= min && value <= max) return value;
+        Log::Warning(name + " is out of range: \"" + text + "\": the default is used");
+    } catch (const std::exception& e) {
+        Log::Warning(std::string(e.what()) + ": the default is used");
+    }
+    return std::nullopt;
+}
+
+std::optional<int> StoredInt(Files::Param param, int min = INT_MIN, int max = INT_MAX) {
+    return StoredValue<int>(param, Files::ReadParam(param), min, max, GameData::ParseStoredInt);
+}
+
+// The options' setters store what they set; a resume must not depend on that (a full disk,
+// a folder in the file's place): a failed write is logged and the restore goes on.
+template <class Hook, class Value>
+void CallStoring(const Hook& hook, Value value) {
+    if (!hook) return;
+    try {
+        hook(value);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("An option could not be stored while the game resumes: ") + e.what());
+    }
+}
+
+}  // namespace
+
+void GameData::LoadStoredSettings() {
+    GameData* data = Instance();
+    if (!data) return;
+    const RestoreHooks& hooks = restoreHooks;
+    // One damaged line costs only its own value, with the same checks as a resume.
+    try {
+        if (Files::ReadParam(Files::Param::IsLeftHandMode) == "1" && hooks.setHandModeAtStart)
+            hooks.setHandModeAtStart(true);
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("Left-hand mode is not restored: ") + e.what());
+    }
+    if (const std::string drawThree = Files::ReadParam(Files::Param::IsDrawThree); !drawThree.empty())
+        if (hooks.showDrawThreeOption) hooks.showDrawThreeOption(drawThree == "1");
+    if (const std::string vegas = Files::ReadParam(Files::Param::IsVegasMode); !vegas.empty())
+        if (hooks.showVegasOption) hooks.showVegasOption(vegas == "1");
+    if (auto deal = StoredInt(Files::Param::WinningDeal, 0, 100)) data->SetWinningDeal(*deal);
+    if (auto complexity = StoredInt(Files::Param::Complexity, 0, 100)) data->SetComplexity(*complexity);
+    if (auto score = StoredInt(Files::Param::ScoreBest)) data->scoreBest = score;
+    if (auto steps = StoredInt(Files::Param::StepsBest, 0)) data->stepsBest = steps;
+    if (auto time = StoredValue<float>(Files::Param::TimeBest, Files::ReadParam(Files::Param::TimeBest), 0.f,
+                                       std::numeric_limits<float>::max(), ParseStoredFloat))
+        data->timeBest = time;
+}
+
 void GameData::LoadGameData() {
     Log::Info("LoadGameData Start");
     GameData* data = Instance();
@@ -215,44 +235,41 @@ void GameData::LoadGameData() {
     // draw mode; every new game stores the value, so a saved game always has one.
     const std::string drawThree = Files::ReadParam(Files::Param::IsDrawThree);
     if (drawThree.empty()) {
-        call(hooks.setDrawThreeOption, true);
+        CallStoring(hooks.setDrawThreeOption, true);
         Log::Info("sdsdsdsd");
     } else {
         bool on = drawThree == "1";
-        call(hooks.setDrawThreeOption, on);
+        CallStoring(hooks.setDrawThreeOption, on);
         call(hooks.setDrawThreeGame, on);
     }
 
     // 4. Vegas mode: on unless it is stored as something other than "1".
     const std::string vegas = Files::ReadParam(Files::Param::IsVegasMode);
     bool vegasOn = vegas.empty() || vegas == "1";
-    call(hooks.setVegasOption, vegasOn);
+    CallStoring(hooks.setVegasOption, vegasOn);
     call(hooks.setVegasGame, vegasOn);
 
-    // 5-6. The winnable-deal settings; the defaults are not written back here.
-    const std::string winningDeal = Files::ReadParam(Files::Param::WinningDeal);
-    data->SetWinningDeal(winningDeal.empty() ? DEFAULT_WINNING_DEAL
-                                             : ParseStoredInt(winningDeal, "WinningDeal"));
+    // 5-6. The winnable-deal settings, percentages as the sliders give them; the defaults
+    // are not written back here.
+    data->SetWinningDeal(StoredInt(Files::Param::WinningDeal, 0, 100).value_or(DEFAULT_WINNING_DEAL));
     Log::Info(std::to_string(data->WinningDeal()));
-    const std::string complexity = Files::ReadParam(Files::Param::Complexity);
-    data->SetComplexity(complexity.empty() ? DEFAULT_COMPLEXITY : ParseStoredInt(complexity, "Complexity"));
+    data->SetComplexity(StoredInt(Files::Param::Complexity, 0, 100).value_or(DEFAULT_COMPLEXITY));
     Log::Info(std::to_string(data->Complexity()));
 
     // 7. The seed of the deal on the table (a replay deals it again).
-    const std::string seed = Files::ReadParam(Files::Param::GameSeed);
-    call(hooks.setGameSeed,
-         seed.empty() ? rules::SeededRandom::FromClock().Next() : ParseStoredInt(seed, "GameSeed"));
+    std::optional<int> seed = StoredInt(Files::Param::GameSeed);
+    call(hooks.setGameSeed, seed ? *seed : rules::SeededRandom::FromClock().Next());
 
-    // 8-10. The best results.
+    // 8-10. The best results; one that is no result is no best.
     const std::string scoreBest = Files::ReadParam(Files::Param::ScoreBest);
-    if (!scoreBest.empty()) {
-        Log::Info(scoreBest);
-        data->scoreBest = ParseStoredInt(scoreBest, "ScoreBest");
-    }
-    const std::string stepsBest = Files::ReadParam(Files::Param::StepsBest);
-    if (!stepsBest.empty()) data->stepsBest = ParseStoredInt(stepsBest, "StepsBest");
+    if (!scoreBest.empty()) Log::Info(scoreBest);
+    if (auto score = StoredValue<int>(Files::Param::ScoreBest, scoreBest, INT_MIN, INT_MAX, ParseStoredInt))
+        data->scoreBest = score;
+    if (auto steps = StoredInt(Files::Param::StepsBest, 0)) data->stepsBest = steps;
     const std::string timeBest = Files::ReadParam(Files::Param::TimeBest);
-    if (!timeBest.empty()) data->timeBest = ParseStoredFloat(timeBest, "TimeBest");
+    if (auto time = StoredValue<float>(Files::Param::TimeBest, timeBest, 0.f,
+                                       std::numeric_limits<float>::max(), ParseStoredFloat))
+        data->timeBest = time;
 
     Log::Info("LoadGameData End");
 }

@@ -73,9 +73,10 @@ public:
     static inline std::function<void(int steps, float time, fx::DateTime dailyDate)> dailyWonHook;
 
     // Restores the options and the player data from the parameter file while a saved game
-    // is resumed, before any card is placed. A failed mirroring of the table is logged and
-    // loading goes on; any other error (a value that is not a number) throws and so ends
-    // the resume.
+    // is resumed, before any card is placed. Nothing here may end the resume: a failed
+    // mirroring of the table or a failed write of an option is logged and loading goes on,
+    // and a stored value that is no number (or out of its range) takes its default with a
+    // warning. Throws only when there is no player data at all.
     static void LoadGameData();
     // The start-up read, before any game: each option, winnable-deal setting and best that
     // is stored comes back; one that is not keeps the value a first run starts with (so a

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/FileSet.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -24,6 +25,7 @@ using engine::Log;
 const char* const Saving::LAST_GAME_DATA = "/LastGameData";
 const char* const Saving::WASTE_FILE = "/OpenedStack.json";
 const char* const Saving::STOCK_FILE = "/ClosedStack.json";
+const char* const Saving::STAGE = "/SavedGame";
 
 namespace {
 
@@ -36,6 +38,7 @@ constexpr int PILES = COLUMNS + FOUNDATIONS + 2;
 constexpr int WASTE = COLUMNS + FOUNDATIONS;
 constexpr int STOCK = WASTE + 1;
 constexpr int SUIT_SIZE = 13;
+constexpr int SUITS = 4;
 // The deal leaves 24 cards to the stock; no move ever brings a card back to stock or waste
 // from elsewhere (undo only returns cards that came from the waste).
 constexpr int STOCK_AND_WASTE_MAX = DECK - 28;
@@ -100,14 +103,19 @@ using engine::SplitLines;
 
 [[noreturn]] void Fail(const std::string& text) { throw std::runtime_error(text); }
 
-std::string ReadText(const std::string& folder, const std::string& name) {
-    std::optional<std::string> text = engine::ReadFile(folder + name);
-    if (!text) Fail(name + " cannot be read");
-    return *text;
+// `missing` is what a file that cannot be read means.
+std::string ReadText(const Saving::FileSource& source, const std::string& name,
+                     const std::string& missing = {}) {
+    engine::BoundedRead read = source(name);
+    if (read.status == engine::ReadStatus::TooLarge)
+        Fail(name + " is larger than the game ever writes (more than " +
+             std::to_string(Saving::MAX_FILE_BYTES) + " bytes)");
+    if (read.status != engine::ReadStatus::Ok) Fail(missing.empty() ? name + " cannot be read" : missing);
+    return std::move(read.bytes);
 }
 
-engine::Json ReadRecord(const std::string& folder, const std::string& name) {
-    std::optional<engine::Json> record = engine::ParseRecord(ReadText(folder, name));
+engine::Json ReadRecord(const Saving::FileSource& source, const std::string& name) {
+    std::optional<engine::Json> record = engine::ParseRecord(ReadText(source, name));
     if (!record || !record->is_object()) Fail(name + " is not a JSON record");
     return *record;
 }
@@ -136,10 +144,18 @@ bool BoolMember(const engine::Json& record, const std::string& name, const char*
 
 CardData ParseCard(const engine::Json& record, const std::string& name) {
     CardData card;
-    card.suit = CardData::Suit(IntMember(record, name, "suit"));
-    card.number = CardData::Number(IntMember(record, name, "number"));
+    // A number becomes a suit or a rank only once it is one: an enum holding anything else
+    // is no value at all, and the check after this could not even look at it.
+    const int suit = IntMember(record, name, "suit"), number = IntMember(record, name, "number");
+    if (suit < 0 || suit >= SUITS || number < 0 || number >= SUIT_SIZE)
+        Fail(name + " holds no card of the deck");
+    card.suit = CardData::Suit(suit);
+    card.number = CardData::Number(number);
+    // The places are indexes: a pile holds at most the deck.
     card.idInStack = IntMember(record, name, "idInStack");
     card.idInDeck = IntMember(record, name, "idInDeck");
+    if (card.idInStack < 0 || card.idInStack >= DECK) Fail(name + ": \"idInStack\" is out of range");
+    if (card.idInDeck < 0 || card.idInDeck >= DECK) Fail(name + ": \"idInDeck\" is out of range");
     card.isOpened = BoolMember(record, name, "isOpened");
     // "card" named the object in the run that wrote it and means nothing now.
     return card;
@@ -164,19 +180,28 @@ std::string CardName(const CardData& card) {
 }
 
 // A column's face-down cards come from the deal only: at most its index of them, all below
-// its face-up cards.
+// its face-up cards. A move that uncovers a card turns it face up, so a column never shows
+// a face-down top. Its face-up cards are a run that only play builds: each one rank below
+// the card under it, in the other colour.
 void CheckColumn(const Saving::SavedGame& game, int column) {
     const std::vector<int>& ids = game.tableau[std::size_t(column)].cardsIds;
+    const std::string name = Saving::TableauFile(column);
     int faceDown = 0;
     for (std::size_t pos = 0; pos < ids.size(); ++pos) {
         if (game.cards[std::size_t(ids[pos])].isOpened) continue;
-        if (pos != std::size_t(faceDown))
-            Fail(Saving::TableauFile(column) + " has a face-down card above a face-up one");
+        if (pos != std::size_t(faceDown)) Fail(name + " has a face-down card above a face-up one");
         ++faceDown;
     }
-    if (faceDown > column)
-        Fail(Saving::TableauFile(column) + " has more face-down cards than the deal gives it");
-    if (int(ids.size()) - faceDown > SUIT_SIZE) Fail(Saving::TableauFile(column) + " holds too many cards");
+    if (faceDown > column) Fail(name + " has more face-down cards than the deal gives it");
+    if (int(ids.size()) - faceDown > SUIT_SIZE) Fail(name + " holds too many cards");
+    if (!ids.empty() && faceDown == int(ids.size())) Fail(name + " shows a face-down card on top");
+    for (std::size_t pos = std::size_t(faceDown) + 1; pos < ids.size(); ++pos) {
+        const CardData& below = game.cards[std::size_t(ids[pos - 1])];
+        const CardData& above = game.cards[std::size_t(ids[pos])];
+        if (CardData::ColorOf(below.suit) == CardData::ColorOf(above.suit) ||
+            int(above.number) + 1 != int(below.number))
+            Fail(name + " has " + CardName(above) + " on " + CardName(below) + ", which no move puts there");
+    }
 }
 
 void CheckFoundation(const Saving::SavedGame& game, int i) {
@@ -194,26 +219,6 @@ void CheckFaces(const Saving::SavedGame& game, const Saving::CardsArray& pile, b
     for (int id : pile.cardsIds)
         if (game.cards[std::size_t(id)].isOpened != faceUp)
             Fail(std::string(name) + " holds a card face " + (faceUp ? "down" : "up"));
-}
-
-// Whether a folder entry is the temporary file of one of the saved game's files.
-bool IsTemporaryOfTheSet(const std::string& entry) {
-    std::size_t tmp = entry.find(".tmp");
-    if (tmp == std::string::npos) return false;
-    static const std::vector<std::string> names = Saving::FileNames();
-    return std::find(names.begin(), names.end(), "/" + entry.substr(0, tmp)) != names.end();
-}
-
-// A save killed while it wrote a file leaves that file's temporary behind; it is never
-// read, and is cleared here so that crashes do not pile them up.
-void RemoveStaleTemporaries(const std::string& folder) {
-    for (const std::string& entry : engine::ListDir(folder))
-        if (IsTemporaryOfTheSet(entry)) engine::Remove(folder + "/" + entry);
-}
-
-void RemoveSeal(const std::string& folder) {
-    if (!engine::Remove(folder + Saving::LAST_GAME_DATA))
-        Fail("Cannot delete " + folder + Saving::LAST_GAME_DATA);
 }
 
 }  // namespace
@@ -299,10 +304,15 @@ std::vector<std::pair<std::string, std::string>> Saving::Serialize(const SavedGa
 }
 
 Saving::SavedGame Saving::Read(const std::string& folder) {
+    return Parse(
+        [&folder](const std::string& name) { return engine::ReadFileAtMost(folder + name, MAX_FILE_BYTES); });
+}
+
+Saving::SavedGame Saving::Parse(const FileSource& folder) {
     SavedGame game;
-    std::optional<std::string> last = engine::ReadFile(folder + LAST_GAME_DATA);
-    if (!last) Fail("There is no saved game: " + std::string(LAST_GAME_DATA) + " cannot be read");
-    std::vector<std::string> lines = SplitLines(*last);
+    std::vector<std::string> lines =
+        SplitLines(ReadText(folder, LAST_GAME_DATA,
+                            "There is no saved game: " + std::string(LAST_GAME_DATA) + " cannot be read"));
     if (lines.size() < 4) Fail(std::string(LAST_GAME_DATA) + " has fewer than four lines");
     game.gameTime = GameData::ParseStoredFloat(lines[GameTime], "The game time");
     game.steps = GameData::ParseStoredInt(lines[Steps], "The move count");
@@ -367,31 +377,56 @@ void Saving::Check(const SavedGame& game) {
         Fail("The stock and the waste hold more cards than the deal leaves them");
 }
 
+namespace {
+
+engine::FileSet TheSet(const std::string& folder) {
+    return engine::FileSet(folder, Saving::FileNames(), Saving::STAGE);
+}
+
+bool IsWhole(const std::string& folder) {
+    try {
+        Saving::Read(folder);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void Saving::SaveGame(const SavedGame& table) {
     const std::string folder = Folder();
     try {
         Check(table);
     } catch (const std::exception& e) {
         // An older saved game must not come back in place of the one that could not be
-        // written: the seal goes, and with it the old set.
-        RemoveSeal(folder);
+        // written: the old set goes.
+        TheSet(folder).Delete();
         Fail(std::string("The table cannot be saved: ") + e.what());
     }
-    RemoveStaleTemporaries(folder);
-    RemoveSeal(folder);
-    for (const auto& [name, bytes] : Serialize(table)) engine::WriteFileAtomic(folder + name, bytes);
+    TheSet(folder).Write(Serialize(table), IsWhole);
 }
+
+Saving::SavedGame Saving::ReadNewest(const std::string& folder) {
+    std::vector<std::string> candidates = TheSet(folder).Candidates();
+    for (std::size_t i = 0; i + 1 < candidates.size(); ++i) {
+        try {
+            return Read(candidates[i]);
+        } catch (const std::exception& e) {
+            // A committed set that is not whole was being removed: the one in place is.
+            Log::Info(std::string("The newer saved game is not whole (") + e.what() +
+                      "): the one in place is read");
+        }
+    }
+    return Read(candidates.back());
+}
+
+void Saving::TidyAtStart(const std::string& folder) { TheSet(folder).Tidy(IsWhole); }
 
 const Saving::CardsArray& Saving::PileAt(const SavedGame& game, int k) { return PileOf(game, k); }
 
 void Saving::DeleteOldGame() {
     Log::Info("Deleting start");
-    const std::string folder = Folder();
-    // The seal first: once it is gone the rest can never be resumed, whatever stays.
-    RemoveSeal(folder);
-    for (const std::string& name : FileNames())
-        if (!engine::Remove(folder + name)) Log::Warning("Cannot delete " + folder + name);
-    RemoveStaleTemporaries(folder);
+    TheSet(Folder()).Delete();
     Log::Info("Deleting End");
 }
-

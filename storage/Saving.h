@@ -8,17 +8,22 @@
 //   "/ClosedStack.json"             each pile's card ids, bottom first
 //
 // The files are an interface (earlier versions and other installations read them), so
-// their names and bytes never change. Two rules keep a crash from leaving a broken game:
-// every file is replaced atomically, and "/LastGameData" is the set's seal: it is removed
-// before the other files are written and written again last, so a save that dies half way
-// leaves no saved game rather than a mix of two. What is read back is checked whole (every
-// card once, ids in range, piles that could arise in play) before the table is touched.
+// their names and bytes never change. A save replaces them as one set (engine::FileSet):
+// the new set is written and flushed in a folder of its own, committed by one rename of
+// that folder ("/SavedGame.next"), then put under the names above, so that at every
+// instant the folder holds the old game whole or the new one whole, and a completed save
+// leaves nothing but the names above. The start reads the newest whole set (ReadNewest)
+// and tidies what a killed save left (TidyAtStart). What is read back is checked whole
+// (every card once, ids in range, piles that could arise in play) before the table is
+// touched.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/Files.h"
 #include "table/CardData.h"
 
 class CardsStack;
@@ -47,12 +52,18 @@ public:
         CardsArray stock;
     };
 
-    // Writes the table. Throws std::runtime_error when a file cannot be written (the files
-    // written so far stay, without the seal) or when the table itself is inconsistent (the
-    // old set's seal goes, so that an older game never comes back in its place).
+    // Writes the table. Throws std::runtime_error when the new set cannot be written (the
+    // old game stays whole) or when the table itself is inconsistent (the old game goes, so
+    // that an older game never comes back in its place).
     static void SaveGame(const SavedGame& table);
     // Deletes every file of the saved game (the seal first); missing files are skipped.
     static void DeleteOldGame();
+    // The saved game a start resumes: the committed set of a save that was stopped when it
+    // is whole, else the set in the folder; read and checked as Read does.
+    static SavedGame ReadNewest(const std::string& folder);
+    // Puts a committed set in place and removes what killed saves left (staging folders,
+    // temporary files). Throws when the folder cannot be changed.
+    static void TidyAtStart(const std::string& folder);
 
     // The pieces behind the operations, usable without a table.
     // The folder the files live in: the parameter file's folder. Throws when there is none.
@@ -64,6 +75,7 @@ public:
     static const char* const LAST_GAME_DATA;  // "/LastGameData"
     static const char* const WASTE_FILE;      // "/OpenedStack.json"
     static const char* const STOCK_FILE;      // "/ClosedStack.json"
+    static const char* const STAGE;           // "/SavedGame": the staging folders' name
     // Every file name of the set, the seal last.
     static std::vector<std::string> FileNames();
 
@@ -86,6 +98,13 @@ public:
     // Reads and parses every file of the folder, then Check; throws std::runtime_error
     // naming the file and the fault.
     static SavedGame Read(const std::string& folder);
+    // The same over files from anywhere (a folder, or memory): the bytes of a file by its
+    // name, at most MAX_FILE_BYTES of them. The largest file of the set, a pile of 24 ids
+    // or a card's record, is some 200 bytes: a file far larger is not one the game wrote,
+    // and is refused before it is read whole (a seal of 50 MB of line breaks was seen).
+    static constexpr std::size_t MAX_FILE_BYTES = 16 * 1024;
+    using FileSource = std::function<engine::BoundedRead(const std::string& name)>;
+    static SavedGame Parse(const FileSource& files);
     // Throws std::runtime_error when the game could not arise in play.
     static void Check(const SavedGame& game);
 };

@@ -30,9 +30,7 @@ float FanSide() {
 
 }  // namespace
 
-void Card::Awake() {
-    rectTransform = Object();
-    rect = Object();
+Card::Card(engine::SceneObject* object) : rectTransform(object), rect(object) {
     cardData.card = engine::Ref<Card>(this);
 }
 

@@ -32,7 +32,9 @@ public:
     bool isMoving = false;
     bool isPointerDown = false;
 
-    void Awake() override;
+    // The card knows its object from the start: a card made while its table is hidden (a
+    // panel over it) does not wake until the table shows, and is dealt and placed before.
+    explicit Card(engine::SceneObject* object);
 
     // Properties.
     CardsStack* cardsStack() const { return _cardsStack; }

@@ -22,6 +22,9 @@ public:
     std::array<engine::SceneObject*, MENU_COUNT> menus{};
     engine::SceneObject* autoPopUp = nullptr;
     PositionState autoPopUpState = PositionState::Start;
+    // Where the offer rests below the table, and its slide while it moves.
+    engine::Vec2 autoPopUpRest{};
+    engine::RoutineHandle autoPopUpSlide;
     engine::SceneObject* finishPopUp = nullptr;
     engine::Canvas* canvas = nullptr;
     // Burst tints per suit and foundation glows per card colour.
@@ -43,6 +46,9 @@ public:
     // The auto-finish offer and the result pop-up (UIPopUps.cpp).
     static void ShowAutoPopUp();
     static void HideAutoPopUp();
+    // A new game takes back the offer of the game before, at once: no slide goes on, the
+    // offer rests below the table again, and the blocker that accepting it raised is gone.
+    static void WithdrawAutoPopUp();
     static void BlockScreenForWin();
     static void ShowWinPopUp();
     static void ShowLossPopUp();

@@ -54,7 +54,7 @@ void FillResult(FinishPopUp& popUp) {
 
 void Slide(UI& ui, float rise, UI::PositionState atEnd) {
     engine::Ref<UI> self(&ui);
-    ui.StartRoutine(
+    ui.autoPopUpSlide = ui.StartRoutine(
         Technical::SmoothMoveRectDelta(ui.autoPopUp, {0, rise}, UI::AUTO_POPUP_TIME, 0, [self, atEnd] {
             if (UI* u = self.Get()) u->autoPopUpState = atEnd;
         }));
@@ -67,8 +67,22 @@ void UI::ShowAutoPopUp() {
     // Without an offer panel in the scene there is nothing to accept or dismiss: moving the
     // state on would refuse every press and undo for the rest of the game.
     if (!ui || !ui->autoPopUp || ui->autoPopUpState != PositionState::Start) return;
+    ui->autoPopUpRest = ui->autoPopUp->AnchoredPosition();
     ui->autoPopUpState = PositionState::Movement;
     Slide(*ui, AUTO_POPUP_RISE, PositionState::End);
+}
+
+void UI::WithdrawAutoPopUp() {
+    UI* ui = Instance();
+    if (!ui) return;
+    if (ui->autoPopUp && ui->autoPopUpState != PositionState::Start) {
+        ui->StopRoutine(ui->autoPopUpSlide);
+        ui->autoPopUp->SetAnchoredPosition(ui->autoPopUpRest);
+        ui->autoPopUpState = PositionState::Start;
+    }
+    // The blocker of an accepted offer is the result pop-up without its card; the result
+    // itself belongs to the game that ended, and a new game closes it as well.
+    HideFinishPopUp();
 }
 
 void UI::HideAutoPopUp() {

@@ -32,8 +32,10 @@ run "$OUT/b" "$OUT/b.json"
 grep -q '"playerId": 1,' "$OUT/b.json" || fail "the second installation must get id 1: $(grep playerId "$OUT/b.json")"
 run "$OUT/a" "$OUT/a2.json"
 grep -q '"playerId": 0,' "$OUT/a2.json" || fail "the first installation keeps id 0"
-# The log file gathers both runs of the first installation: one count of players, the first's.
-[ "$(grep -c 'Children of users' "$OUT/a/log.txt")" = 1 ] || fail "the second start asked the cloud for an id"
+# Each run keeps its own log and the previous run's: the first run counted the players, the
+# second asked nothing.
+[ "$(grep -c 'Children of users' "$OUT/a/log.previous.txt")" = 1 ] || fail "the first start did not register"
+[ "$(grep -c 'Children of users' "$OUT/a/log.txt")" = 0 ] || fail "the second start asked the cloud for an id"
 [ "$(stat -c %a "$OUT/a/cloud-secret")" = 600 ] || fail "the credential must be readable by its owner only"
 
 printf 'online wait\ndump %s\nquit\n' "$OUT/own.json" >"$OUT/script.txt"

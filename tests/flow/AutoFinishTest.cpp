@@ -1,5 +1,9 @@
 // Auto-finish: when the offer is asked for, the cards flying home pass by pass, and the
 // end of the routine at the win or at a pass that moves nothing.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "flow/Game.h"
@@ -141,6 +145,52 @@ TEST_F(AutoFinishTest, ANewGameStopsItAndFreesTheCards) {
     Deal(5);
     EXPECT_FALSE(game->isAutoFinishAnimation);
     EXPECT_EQ(Game::state, Game::State::Start);
+}
+
+// The offer belongs to its game. A new game (a replay, a new deal, a deal of the driver)
+// takes it back at once, with all it started: accepting it later can neither lock the new
+// table under the blocker nor send the new deal's cards anywhere.
+TEST_F(AutoFinishTest, ANewGameWithdrawsTheOfferAndAllItStarted) {
+    struct Start {
+        const char* name;
+        std::function<void(Game&)> start;
+    };
+    const std::vector<Start> starts = {
+        {"replay", [](Game& g) { g.ReplayGame(); }},
+        {"new game", [](Game& g) { g.NewGame(); }},
+        {"deal", [](Game& g) { g.StartGame(8, false, false, false); }},
+    };
+    engine::Button* accept = scene.Find("AutoFinishButton")->GetComponent<engine::Button>();
+    ASSERT_NE(accept, nullptr);
+    for (bool acceptedFirst : {false, true}) {
+        for (const Start& start : starts) {
+            SCOPED_TRACE(std::string(start.name) + (acceptedFirst ? ", the offer accepted before" : ""));
+            LayOut({{"#KC QH", "KS", "KH", "", "", "", ""}, {"AC-QC", "AD-KD", "AH-JH", "AS-QS"}, "", ""});
+            const engine::Vec2 rest = ui->autoPopUp->AnchoredPosition();
+            CardOf("QH")->CardClicked();  // the last face-down card turns: the offer comes
+            Seconds(0.1f);                // half way up
+            if (acceptedFirst) accept->Click();
+            start.start(*game);
+            EXPECT_EQ(ui->autoPopUpState, UI::PositionState::Start);
+            EXPECT_EQ(ui->autoPopUp->AnchoredPosition(), rest);
+            EXPECT_FALSE(ui->finishPopUp->ActiveSelf());
+            EXPECT_FALSE(game->isAutoFinishAnimation);
+            // Accepting what is no longer offered, during the deal, does nothing.
+            Seconds(0.2f);
+            accept->Click();
+            EXPECT_NE(Game::state, Game::State::Autocompleting);
+            EXPECT_FALSE(ui->finishPopUp->ActiveSelf());
+            Seconds(2);
+            EXPECT_EQ(ui->autoPopUp->AnchoredPosition(), rest);
+            int dealt = 0;
+            for (int column = 0; column < 7; ++column) {
+                EXPECT_EQ(Column(column)->cards.size(), std::size_t(column + 1));
+                dealt += int(Column(column)->cards.size());
+            }
+            EXPECT_EQ(dealt + int(ClosedStack::Instance->cards.size()), 52);
+            EXPECT_TRUE(game->TakesPresses());
+        }
+    }
 }
 
 }  // namespace

@@ -144,25 +144,25 @@ TEST_F(GameDataTest, TheStoredValuesAndBestsComeBack) {
     EXPECT_EQ(LogCount("55"), 1);
 }
 
-TEST_F(GameDataTest, AValueThatIsNoNumberEndsTheRestore) {
+// A value that is no number no longer ends the restore (and with it the resume of an
+// intact game): it takes its default, with a warning naming it.
+TEST_F(GameDataTest, AValueThatIsNoNumberTakesItsDefaultAndTheRestoreGoesOn) {
     const std::vector<std::pair<Files::Param, std::string>> cases = {
-        {Files::Param::WinningDeal, "WinningDeal is not a whole number: \"7o\""},
-        {Files::Param::GameSeed, "GameSeed is not a whole number: \"7o\""},
-        {Files::Param::TimeBest, "TimeBest is not a number: \"7o\""},
+        {Files::Param::WinningDeal, "WinningDeal is not a whole number: \"7o\": the default is used"},
+        {Files::Param::GameSeed, "GameSeed is not a whole number: \"7o\": the default is used"},
+        {Files::Param::TimeBest, "TimeBest is not a number: \"7o\": the default is used"},
     };
-    for (const auto& [param, error] : cases) {
-        SCOPED_TRACE(error);
+    for (const auto& [param, warning] : cases) {
+        SCOPED_TRACE(warning);
         Files::SaveParam(param, "7o");
         engine::Log::ClearCaptured();
-        try {
-            GameData::LoadGameData();
-            ADD_FAILURE() << "no error";
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), error);
-        }
-        EXPECT_EQ(LogCount("LoadGameData End"), 0);
+        EXPECT_NO_THROW(GameData::LoadGameData());
+        EXPECT_EQ(LogCount(warning), 1);
+        EXPECT_EQ(LogCount("LoadGameData End"), 1);
         Files::SaveParam(param, "");
     }
+    EXPECT_EQ(GameData::Instance()->WinningDeal(), GameData::DEFAULT_WINNING_DEAL);
+    EXPECT_FALSE(GameData::Instance()->timeBest);
 }
 
 std::vector<engine::Vec2> PilePositions() {
@@ -239,7 +239,7 @@ TEST_F(GameDataTest, WhatThePlayerChoseAndWonComesBackAtEveryStart) {
     EXPECT_EQ(data->WinningDeal(), 0);
     EXPECT_FALSE(data->scoreBest || data->stepsBest);
     EXPECT_EQ(data->timeBest, 12.5f);
-    EXPECT_EQ(LogCount("ScoreBest is not restored: ScoreBest is not a whole number: \"high\""), 1);
+    EXPECT_EQ(LogCount("ScoreBest is not a whole number: \"high\": the default is used"), 1);
 }
 
 TEST_F(GameDataTest, AFailedMirroringIsLoggedAndTheRestoreGoesOn) {

@@ -10,12 +10,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "storage/Files.h"
 #include "flow/GameResume.h"
+#include "storage/Files.h"
 #include "storage/Saving.h"
 #include "tests/storage/SaveFixture.h"
 
@@ -40,17 +41,28 @@ bool SameGame(const Saving::SavedGame& x, const Saving::SavedGame& y) {
     return true;
 }
 
-// What the next start would find: the check runs before the table is touched, so reading
-// the folder decides between a resume and an empty table.
+// What the next start would find: the newest whole set is read and checked before the table
+// is touched, so reading the folder decides between a resume and an empty table.
 Outcome Classify(const std::string& folder, const Saving::SavedGame& a, const Saving::SavedGame& b) {
     try {
-        Saving::SavedGame found = Saving::Read(folder);
+        Saving::SavedGame found = Saving::ReadNewest(folder);
         if (SameGame(found, a)) return Outcome::GameA;
         if (SameGame(found, b)) return Outcome::GameB;
         return Outcome::Mixed;
     } catch (const std::exception&) {
         return Outcome::NoGame;
     }
+}
+
+// Entries of a folder that a completed save or start does not leave: temporary files and
+// staging folders.
+int Leftovers(const fs::path& dir) {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        n += name.find(".tmp") != std::string::npos || name.starts_with("SavedGame");
+    }
+    return n;
 }
 
 // The piles of the table on screen, as the saved game lists them.
@@ -102,7 +114,7 @@ protected:
     fs::path copyA;
 };
 
-TEST_F(SavingCrashTest, ASaveStoppedAtAFileLeavesTheOldGameOrNone) {
+TEST_F(SavingCrashTest, ASaveStoppedAtAFileLeavesTheOldGameOrTheNew) {
     SetUpGames();
     // The first, a middle and the last card, a pile of each kind, and the seal itself.
     const std::vector<std::string> names = {"/Card0.json",       "/Card25.json",      "/Card51.json",
@@ -112,16 +124,37 @@ TEST_F(SavingCrashTest, ASaveStoppedAtAFileLeavesTheOldGameOrNone) {
         SCOPED_TRACE(name);
         ResetTo(copyA, folder);
         // A folder in the file's place, with something in it, can be neither replaced nor
-        // removed: the save stops at that file.
+        // removed: the new game is saved whole but cannot be put in place at that file.
         fs::remove(Path(name));
         fs::create_directories(Path(name) + "/blocked");
-        EXPECT_THROW(GameResume::SaveGame(), std::runtime_error);
+        EXPECT_NO_THROW(GameResume::SaveGame());
         fs::remove_all(Path(name));
-        EXPECT_EQ(Classify(folder.string(), gameA, gameB), Outcome::NoGame);
+        EXPECT_EQ(Classify(folder.string(), gameA, gameB), Outcome::GameB);
+        // The next start puts it in place, for the earlier versions that read only these.
+        Saving::TidyAtStart(folder.string());
+        EXPECT_EQ(Leftovers(folder), 0);
+        Saving::SavedGame inPlace = Saving::Read(folder.string());
+        EXPECT_TRUE(SameGame(inPlace, gameB));
     }
+    // A full disk: the new game cannot be written at all, and the old one stays.
+    ResetTo(copyA, folder);
+    {
+        rlimit normal{};
+        getrlimit(RLIMIT_FSIZE, &normal);
+        auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = normal;
+        small.rlim_cur = 3;
+        setrlimit(RLIMIT_FSIZE, &small);
+        EXPECT_THROW(GameResume::SaveGame(), std::runtime_error);
+        setrlimit(RLIMIT_FSIZE, &normal);
+        signal(SIGXFSZ, oldHandler);
+    }
+    EXPECT_EQ(Classify(folder.string(), gameA, gameB), Outcome::GameA);
+    EXPECT_EQ(Leftovers(folder), 0);
     ResetTo(copyA, folder);
     GameResume::SaveGame();
     EXPECT_EQ(Classify(folder.string(), gameA, gameB), Outcome::GameB);
+    EXPECT_EQ(Leftovers(folder), 0);
 }
 
 // Where the trials run: QUENLOW_CRASH_DIR when set (to measure on a given disk), else a
@@ -187,7 +220,9 @@ TEST_F(SavingCrashTest, KillsAtRandomPointsOfASaveNeverLeaveAMixedOrBrokenGame) 
     SaveInChild(trials / "measure", 10000000, dummy);
     completed.push_back(dummy);
 
-    constexpr int TRIALS = 300;
+    // A few hundred in ./test; tools/save_kill_trials.sh asks for more.
+    const int TRIALS =
+        std::getenv("QUENLOW_CRASH_TRIALS") ? std::atoi(std::getenv("QUENLOW_CRASH_TRIALS")) : 300;
     std::mt19937 random(20240607);
     int counts[4] = {};
     int killed = 0, leftovers = 0;
@@ -204,8 +239,7 @@ TEST_F(SavingCrashTest, KillsAtRandomPointsOfASaveNeverLeaveAMixedOrBrokenGame) 
         const bool wasKilled = SaveInChild(dir, delay, took);
         if (!wasKilled) completed.push_back(took);
         killed += wasKilled;
-        for (const auto& entry : fs::directory_iterator(dir))
-            leftovers += entry.path().filename().string().find(".tmp") != std::string::npos;
+        leftovers += Leftovers(dir);
         const Outcome outcome = Classify(dir.string(), gameA, gameB);
         ++counts[int(outcome)];
         EXPECT_NE(outcome, Outcome::Mixed) << "trial " << trial;
@@ -214,35 +248,27 @@ TEST_F(SavingCrashTest, KillsAtRandomPointsOfASaveNeverLeaveAMixedOrBrokenGame) 
     std::sort(completed.begin(), completed.end());
     std::printf(
         "[ figures  ] %d trials in %s, a whole save %.0f us (median), %d killed mid-save; next start: "
-        "game A %d, game B %d, no game %d, mixed %d; %d temporary files left by kills\n",
+        "game A %d, game B %d, no game %d, mixed %d; %d temporary files or folders left by kills\n",
         TRIALS, trials.parent_path().c_str(), completed[completed.size() / 2], killed, counts[0], counts[1],
         counts[2], counts[3], leftovers);
     EXPECT_EQ(counts[int(Outcome::Mixed)], 0);
+    EXPECT_EQ(counts[int(Outcome::NoGame)], 0);
     EXPECT_GT(killed, 0);
 
-    // The real start on a sample of each outcome: the table comes back whole or stays empty.
+    // The real start on a sample of each outcome: the table comes back whole, and the start
+    // leaves the folder as a completed save does.
     for (int kind = 0; kind < 3; ++kind) {
         for (const fs::path& sample : samples[kind]) {
             SCOPED_TRACE(sample.string());
-            for (const std::string& name : Saving::FileNames()) fs::remove(Path(name));
-            for (const auto& entry : fs::directory_iterator(sample))
-                if (entry.path().filename() != "vardune.txt")
-                    fs::copy(entry.path(), folder / entry.path().filename(),
-                             fs::copy_options::overwrite_existing);
+            fs::remove_all(folder);
+            fs::copy(sample, folder, fs::copy_options::recursive);
             Restart();
             const bool resumed = GameResume::ResumeAtStartUp();
             EXPECT_EQ(resumed, Outcome(kind) != Outcome::NoGame);
-            if (!resumed) {
-                EXPECT_EQ(Game::state, Game::State::Empty);
-                EXPECT_EQ(LiveCards(), 0);
-                continue;
-            }
+            if (!resumed) continue;
             Seconds(1);
             EXPECT_EQ(PileIds(View()), PileIds(Outcome(kind) == Outcome::GameA ? gameA : gameB));
-            // The next save clears what the kills left.
-            GameResume::SaveGame();
-            for (const auto& entry : fs::directory_iterator(folder))
-                EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
+            EXPECT_EQ(Leftovers(folder), 0);
         }
     }
     fs::remove_all(trials);

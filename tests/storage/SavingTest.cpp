@@ -2,13 +2,14 @@
 // damaged saved game does (nothing but a failed resume on a cleared table).
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
-#include "fx/CoroutinesManager.h"
 #include "flow/GameLogic.h"
-#include "storage/Files.h"
 #include "flow/GameResume.h"
+#include "fx/CoroutinesManager.h"
+#include "storage/Files.h"
 #include "storage/Saving.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
@@ -360,11 +361,16 @@ TEST_F(SavingTest, ADamagedSavedGameIsAFailedResumeWithAClearedTable) {
 TEST_F(SavingTest, AFailureAfterTheCheckClearsTheTableAndStopsTheSavedCountdown) {
     Deal(10, false, false, true);
     GameResume::SaveOnQuit();
-    Files::SaveParam(Files::Param::WinningDeal, "seventy");
     Restart();
+    // The card template gives out half way through the deck: a failure the check cannot see.
+    auto makeCard = game->cardPrefab;
+    auto made = std::make_shared<int>(0);
+    game->cardPrefab = [makeCard, made](engine::SceneObject* parent) -> engine::SceneObject* {
+        return ++*made > 30 ? nullptr : makeCard(parent);
+    };
     ASSERT_FALSE(Game::isTimeAttack);
     EXPECT_FALSE(GameResume::ResumeAtStartUp());
-    EXPECT_EQ(LogCount("Can't load previous game. Error: WinningDeal is not a whole number: \"seventy\""), 1);
+    EXPECT_EQ(LogCount("Can't load previous game. Error: The card template makes no card"), 1);
     EXPECT_EQ(LogCount("Load start0"), 1);  // the cards were made, then cleared
     EXPECT_EQ(Game::state, Game::State::Empty);
     EXPECT_EQ(LiveCards(), 0);

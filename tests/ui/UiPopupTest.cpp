@@ -7,6 +7,7 @@
 #include "flow/Game.h"
 #include "table/Card.h"
 #include "table/CardsStack.h"
+#include "tests/flow/EndTableFixture.h"
 #include "ui/FinishPopUp.h"
 #include "ui/Popup.h"
 
@@ -163,7 +164,9 @@ TEST_F(UiOfferTest, DismissedWhileItRisesItGoesOnceItStandsAndComesBackToRest) {
 }
 
 TEST_F(UiOfferTest, AcceptedItFinishesTheGameAndGetsOutOfTheWay) {
-    Deal(2);
+    // A decided game: every card face up, the Kings left to go home.
+    flowtest::LayOutTable(
+        {{"KC", "KD", "KH", "KS", "", "", ""}, {"AC-QC", "AD-QD", "AH-QH", "AS-QS"}, "", ""});
     UI::ShowAutoPopUp();
     Seconds(0.4f);
     ASSERT_EQ(State(), UI::PositionState::End);

@@ -93,6 +93,11 @@ void RegisterUiCommands(Driver& driver);  // after the table's: it extends their
 void RegisterOnlineCommands(Driver& driver);
 void RegisterShopCommands(Driver& driver);  // called by RegisterUiCommands
 void RegisterRecordCommands(Driver& driver);
+// The daily features' commands; setCloudDate sets the date the game's own cloud answers
+// (empty when the game uses another cloud).
+void RegisterDailyCommands(Driver& driver, std::function<void(const std::string&)> setCloudDate);
+// A player for easy deals (`autoplay`).
+void RegisterAutoplayCommand(Driver& driver);
 
 // Parsing helpers shared by the command files. A number outside [min, max] is refused with
 // a DriverError naming `what`, before anything converts it: a float too large for an int

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 
 #include "app/StoreFolder.h"
 #include "engine/Files.h"
@@ -20,6 +21,11 @@ EmbeddedCloud::~EmbeddedCloud() {
 }
 
 int EmbeddedCloud::Port() const { return server_ ? server_->Port() : 0; }
+
+void EmbeddedCloud::SetDate(const std::string& yyyyMmDd) {
+    if (!server_) throw std::logic_error("the game does not run its own cloud (the settings name a database)");
+    server_->SetDate(yyyyMmDd);
+}
 
 OnlineSettings EmbeddedCloud::Resolve(const AppSettings& settings, const std::string& dataDir) {
     OnlineSettings online;

@@ -35,6 +35,10 @@ public:
 
     bool Running() const { return server_ != nullptr; }
     int Port() const;
+    // The date the local cloud's date endpoint answers from now on ("YYYY-MM-DD", "" for
+    // today). Throws std::invalid_argument for another form, std::logic_error when the
+    // local cloud does not run.
+    void SetDate(const std::string& yyyyMmDd);
 
 private:
     std::unique_ptr<cloud::CloudServer> server_;

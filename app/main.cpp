@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
     RegisterUiCommands(driver);
     RegisterRecordCommands(driver);
     RegisterOnlineCommands(driver);
+    RegisterDailyCommands(driver, [&cloud](const std::string& date) { cloud.SetDate(date); });
+    RegisterAutoplayCommand(driver);
     driver.Frames(1);  // the scene starts: every Start runs before the first command
 
     int result = 0;

@@ -1,5 +1,6 @@
 #include "scene/FreshRun.h"
 
+#include "daily/DailyBonus.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "flow/GameResume.h"
@@ -27,6 +28,7 @@ void StartFreshRun() {
     UI::menuCurrent = UI::Menu::Main;
     Settings::SetCurrentOrientation(ScreenOrientation::Portrait);
     Constants::Reset();
+    DailyBonus::Reset();
     GameResume::ForgetSaves();
     Resources_Game::Reset();
     Resources_Game::applyBack = {};

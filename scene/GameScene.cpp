@@ -8,7 +8,9 @@
 #include "flow/GameLogic.h"
 #include "fx/Technical.h"
 #include "online/FirebaseStorageScript.h"
+#include "daily/DailyBonus.h"
 #include "scene/CardArt.h"
+#include "scene/DailyPictures.h"
 #include "scene/Celebrations.h"
 #include "scene/FreshRun.h"
 #include "scene/Layout.h"
@@ -226,12 +228,14 @@ std::array<SceneObject*, UI::MENU_COUNT> BuildMenuPanels(SceneObject* canvas) {
     set(UI::Menu::Settings, panels::BuildSettings(canvas));
     set(UI::Menu::ShopMenu, panels::BuildShopMenu(canvas));
     set(UI::Menu::Shop, panels::BuildShop(canvas));
+    set(UI::Menu::DailyChallenge, panels::BuildDailyChallenge(canvas));
     set(UI::Menu::Winning, panels::BuildWinning(canvas));
     SceneObject* info = panels::BuildInfo(canvas);
     set(UI::Menu::Info, info);
     set(UI::Menu::InfoPage, panels::BuildInfoPage(canvas, info->GetComponent<Info>()));
     set(UI::Menu::Trophy, panels::BuildTrophy(canvas));
     set(UI::Menu::Statistic, panels::BuildStatistic(canvas));
+    set(UI::Menu::DailyBonus, panels::BuildDailyBonus(canvas));
     return out;
 }
 
@@ -304,8 +308,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BuildBottomBar(gamePanel, game, pictures);
 
     systems->AddChild("PanelsKit")->AddComponent<PanelsKit>();
+    systems->AddChild("DailyPictures")->AddComponent<DailyPictures>()->Rebuild(canvas->ScaleFactor());
     SceneObject* autoPopUp = panels::BuildAutoPopUp(gamePanel);
     std::array<SceneObject*, UI::MENU_COUNT> menus = BuildMenuPanels(canvasObject);
+    engine::ParticleSystem* coinsShower = panels::BuildCoinsShower(canvasObject);
+    if (SceneObject* bonusPanel = menus[std::size_t(UI::Menu::DailyBonus)])
+        if (DailyBonus* bonus = bonusPanel->GetComponent<DailyBonus>()) bonus->coinsShower = coinsShower;
     SceneObject* finishPopUp = panels::BuildFinishPopUp(canvasObject);
     prefabs->popupPrefab = [](SceneObject* parent) { return panels::MakePopup(parent); };
     prefabs->networkPopUpPrefab = [](SceneObject* parent) { return panels::MakeNetworkPopUp(parent); };
@@ -325,6 +333,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     wiring::WireFlow(game);
     wiring::WireStorage();
     wiring::WireShop(pictures);
+    wiring::WireDaily(game, options.dataFolder);
     marks::Install(table, canvasObject, pictures);
     UI::ShowMenu(UI::Menu::Game);
 }

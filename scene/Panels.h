@@ -9,6 +9,7 @@
 // so that a script can press it by name.
 #pragma once
 
+#include "engine/ParticleSystem.h"
 #include "engine/SceneObject.h"
 
 class Info;
@@ -32,6 +33,12 @@ engine::SceneObject* BuildStatistic(engine::SceneObject* canvas);
 // The help list carries the Info component; the page shows its fullInfoText.
 engine::SceneObject* BuildInfo(engine::SceneObject* canvas);
 engine::SceneObject* BuildInfoPage(engine::SceneObject* canvas, Info* info);
+
+// The daily challenge's calendar (carrying Daily and Calendar) and the daily bonus's boxes
+// (carrying DailyBonus); the coins a bonus claim showers over the table.
+engine::SceneObject* BuildDailyChallenge(engine::SceneObject* canvas);
+engine::SceneObject* BuildDailyBonus(engine::SceneObject* canvas);
+engine::ParticleSystem* BuildCoinsShower(engine::SceneObject* canvas);
 
 // The result pop-up ("FinishPopUp" with its card "PopUp"), built inactive.
 engine::SceneObject* BuildFinishPopUp(engine::SceneObject* canvas);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "flow/Game.h"
+#include "scene/DailyPictures.h"
 #include "scene/Panels.h"
 #include "scene/PanelsKit.h"
 #include "scene/TablePictures.h"
@@ -50,12 +51,18 @@ void BuildMainTiles(SceneObject* card) {
         {"MenuHelpButton", Icon::Help, "Help", UI::Menu::Info},
         {"MenuShopButton", Icon::Coin, "Shop", UI::Menu::ShopMenu},
     };
-    const Vec2 tile{400, 190};
+    const Vec2 tile{400, 176};
     for (int i = 0; i < 6; ++i) {
         Vec2 at{(i % 2 == 0 ? -1.f : 1.f) * (tile.x / 2 + 10), -10 - float(i / 2) * (tile.y + 16)};
         PanelsKit::Tile(card, tiles[i].name, at, tile, IconOf(tiles[i].icon), tiles[i].label,
                         Open(tiles[i].menu));
     }
+    // Under the tiles, as wide as the games above: the day's own deal.
+    DailyPictures* daily = DailyPictures::Instance();
+    PanelsKit::Wide(card, "MenuDailyButton",
+                    {0, -10 - 2 * (tile.y + 16) - tile.y / 2 - 16 - PanelsKit::ROW_HEIGHT / 2},
+                    {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT}, Style::Plain,
+                    daily ? daily->calendarIcon : nullptr, "Daily Challenge", Open(UI::Menu::DailyChallenge));
 }
 
 // Sound and quitting, side by side under the tiles.

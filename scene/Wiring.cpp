@@ -2,11 +2,17 @@
 
 #include <string>
 
+#include "daily/Calendar.h"
+#include "daily/Daily.h"
+#include "daily/DailyBonus.h"
+#include "daily/DailyLedger.h"
+#include "daily/DailyResults.h"
 #include "engine/Application.h"
 #include "flow/Game.h"
 #include "flow/GameLogic.h"
 #include "flow/GameResume.h"
 #include "fx/Prefabs.h"
+#include "online/Network.h"
 #include "scene/CardArt.h"
 #include "scene/TablePictures.h"
 #include "storage/GameData.h"
@@ -86,6 +92,31 @@ void WireStorage() {
 void WireApplication(engine::Application& app) {
     app.onFrameError = [] { GameResume::SaveIfInProgress(); };
     app.onBackground = [] { GameResume::SaveNow(); };
+}
+
+void WireDaily(Game* game, const std::string& dataFolder) {
+    DailyLedger::SetFolder(dataFolder);
+    engine::Ref<Game> ref(game);
+    game->onDailyWon = [ref] {
+        Game* g = ref.Get();
+        Calendar* calendar = Calendar::Instance();
+        Daily* daily = Daily::Instance();
+        // The challenge that was started, even if the calendar has shown another month since.
+        fx::DateTime date = calendar ? calendar->dateCurrent : Calendar::Today();
+        if (daily && daily->gameDate) date = *daily->gameDate;
+        GameData::DailyWon(Game::Steps(), g ? g->GameTime() : 0.f, date);
+    };
+    GameData::dailyWonHook = [](int steps, float time, fx::DateTime date) {
+        DailyResults::DailyWon(steps, time, date);
+    };
+    Daily::menuHooks.showGameMenu = [] { UI::ShowMenu(UI::Menu::Game); };
+    DailyBonus::menuHooks.showBonusMenu = [] { UI::ShowMenu(UI::Menu::DailyBonus); };
+    DailyBonus::menuHooks.showGameMenu = [] { UI::ShowMenu(UI::Menu::Game); };
+    if (Network* network = Network::Instance())
+        network->onPlayerIdKnown = [](std::int64_t) {
+            DailyBonus::GetInfoFromServer();
+            DailyResults::SendPending();
+        };
 }
 
 }  // namespace wiring

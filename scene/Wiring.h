@@ -3,6 +3,8 @@
 // BuildGameScene calls them once the objects they connect exist.
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Application;
 }
@@ -26,5 +28,9 @@ void WireApplication(engine::Application& app);
 // "apply a back" and "apply a background", and the decoded pictures to the table's own
 // sprites (WireShop.cpp).
 void WireShop(TablePictures* pictures);
+// The daily features: a won daily challenge to its record, the player's id to the bonus
+// and to the results waiting for the cloud, the menus the daily panels open, and the data
+// folder their records live in.
+void WireDaily(Game* game, const std::string& dataFolder);
 
 }  // namespace wiring

@@ -59,6 +59,10 @@ void GameData::Start() {
     LoadStoredSettings();
 }
 
+void GameData::DailyWon(int steps, float time, fx::DateTime dailyDate) {
+    if (dailyWonHook) dailyWonHook(steps, time, dailyDate);
+}
+
 void GameData::SetCoins(int value) {
     _coins = std::max(0, value);
     // Shown before it is stored: a failing write (which throws) still leaves the screen

@@ -14,6 +14,7 @@
 
 #include "engine/Graphics.h"
 #include "fx/Singleton.h"
+#include "fx/Technical.h"
 #include "storage/DailyGameResult.h"
 
 class GameData : public engine::Component, public fx::Singleton<GameData> {
@@ -65,6 +66,11 @@ public:
         std::function<void(bool)> showVegasOption;
     };
     static inline RestoreHooks restoreHooks;
+
+    // A daily challenge was won (moves, game clock in seconds, the challenge's date): the
+    // daily features record it through dailyWonHook, which the scene wires.
+    static void DailyWon(int steps, float time, fx::DateTime dailyDate);
+    static inline std::function<void(int steps, float time, fx::DateTime dailyDate)> dailyWonHook;
 
     // Restores the options and the player data from the parameter file while a saved game
     // is resumed, before any card is placed. Nothing here may end the resume: a failed

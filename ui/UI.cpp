@@ -3,13 +3,16 @@
 #include <exception>
 #include <string>
 
+#include "daily/Daily.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "online/FirebaseStorageScript.h"
 #include "online/NetworkPopUp.h"
 #include "shop/Shop.h"
+#include "online/Network.h"
 #include "table/Constants.h"
+#include "ui/Popup.h"
 #include "ui/StatisticPanel.h"
 #include "ui/TrophyPanel.h"
 #include "ui/Winning.h"
@@ -32,6 +35,8 @@ void Prepare(UI::Menu menu) {
             break;
         case UI::Menu::Shop:
             if (Shop* shop = Shop::Instance()) shop->RefreshShop();
+        case UI::Menu::DailyChallenge:
+            if (Daily* daily = Daily::Instance()) daily->Open();
             break;
         default:
             break;
@@ -96,10 +101,19 @@ void UI::ShowMenu(Menu menu) {
         engine::Log::Warning("There is no panel for menu " + std::to_string(int(menu)));
         return;
     }
+    // The calendar shows what the cloud holds: without a connection the player is told so
+    // on the main menu instead.
+    if (menu == Menu::DailyChallenge && !Network::IsInternetConnected()) {
+        ShowMenu(Menu::Main);
+        Popup::CreatePopup(NO_INTERNET, "Ok", {}, "", {}, 0);
+        return;
+    }
     HideAll();
     HideFinishPopUp();
     panel->SetActive(true);
-    if (menu == Menu::Main || menu == Menu::Settings)
+    // The daily bonus opens by itself, over whatever the player does: the table stays
+    // under it, as under the menu, so that a game resumed or dealt meanwhile has its table.
+    if (menu == Menu::Main || menu == Menu::Settings || menu == Menu::DailyBonus)
         if (engine::SceneObject* table = ui->menus[std::size_t(Menu::Game)]) table->SetActive(true);
     try {
         Prepare(menu);

@@ -54,6 +54,7 @@ public:
     static void ShowLossPopUp();
     static void HideFinishPopUp();
 
+    static constexpr const char* NO_INTERNET = "Please, connect to the Internet...";
     static constexpr float AUTO_POPUP_RISE = 250;
     static constexpr float AUTO_POPUP_TIME = 0.3f;
 };

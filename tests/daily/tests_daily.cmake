@@ -1,1 +1,6 @@
-list(APPEND QUENLOW_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/DailyRulesTest.cpp)
+list(APPEND QUENLOW_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DailyRulesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DailyFixture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DailyBonusTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DailyChallengeTest.cpp
+)

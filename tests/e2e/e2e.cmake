@@ -16,3 +16,6 @@ add_test(NAME e2e_package COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package.sh ${CM
 set_tests_properties(e2e_package PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)
 add_test(NAME e2e_quit_signals COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/quit_signals.sh $<TARGET_FILE:quenlow>)
 set_tests_properties(e2e_quit_signals PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)
+# The daily challenge and bonus through the driver, against the game's own cloud.
+add_test(NAME e2e_daily_days COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/daily_days.sh $<TARGET_FILE:quenlow>)
+set_tests_properties(e2e_daily_days PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)

@@ -46,6 +46,10 @@ def start(name):
     with open(os.path.join(folder, "play.txt"), "w") as f:
         f.write(script(os.path.join(folder, "dumps")))
     data = os.path.join(data_root, name)
+    # Offline (the cloud a closed port): no daily bonus covers the table of a fresh folder.
+    os.makedirs(data)
+    with open(os.path.join(data, "settings.json"), "w") as f:
+        f.write('{"databaseUrl": "http://127.0.0.1:9"}\n')
     process = subprocess.Popen([game, "--headless", "--data-dir", data, "--script", os.path.join(folder, "play.txt")],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return folder, data, process

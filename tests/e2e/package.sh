@@ -43,8 +43,12 @@ check_tree "$OUT/prefix"
 
 # The desktop entry starts `quenlow` from the search path: run it the same way.
 grep -qx "Exec=quenlow" "$OUT/root/usr/share/applications/$ID.desktop" || problems+=("the entry does not run quenlow")
+# The installed game serves its own cloud: a fresh installation registers and is
+# offered the daily bonus, which it claims before it plays.
 cat >"$OUT/play.txt" <<SCRIPT
 wait 4.5
+online wait
+bonus
 option draw3 off
 deal random 0
 wait 2
@@ -62,6 +66,7 @@ d = json.load(open(sys.argv[1]))
 p = d["piles"]
 assert len(p["waste"]) == 1 and len(p["stock"]) == 23, "one card drawn"
 assert d["steps"] == 2, "a draw and a move: %d steps" % d["steps"]
+assert d["coins"] == 500, "the first day's bonus pays 50 coins: %d" % d["coins"]
 CHECK
 else
   problems+=("the installed game failed: $(tail -5 "$OUT/run.log")")

@@ -8,6 +8,8 @@ trap 'kill $XVFB_PID 2>/dev/null || true; rm -rf "$OUT"' EXIT
 XVFB_PID=
 fail() { echo "$1"; exit 1; }
 export SDL_AUDIODRIVER=dummy
+# Each data folder plays offline (its cloud a closed port): no daily bonus covers the table.
+offline() { mkdir -p "$1" && echo '{"databaseUrl": "http://127.0.0.1:9"}' >"$1/settings.json"; }
 
 # The table a script deals and plays, and the state the game stands in when the dump ends.
 PLAY='wait 4.2
@@ -47,6 +49,7 @@ CHECK
 for sig in TERM INT HUP; do
   for tail in "" "wait 600"; do
     data="$OUT/headless-$sig-${tail:+long}"
+    offline "$data"
     coproc PLAYER { exec "$GAME" --headless --data-dir "$data" --script - 2>"$data.err"; }
     pid=$PLAYER_PID
     printf '%s%s\n' "$PLAY" "$tail" >&"${PLAYER[1]}"
@@ -61,6 +64,7 @@ done
 
 # The end of a headless script without quit is a quit.
 printf '%s' "$PLAY" >"$OUT/noquit.txt"
+offline "$OUT/noquit"
 "$GAME" --headless --data-dir "$OUT/noquit" --script "$OUT/noquit.txt" >"$OUT/noquit.json" 2>/dev/null ||
   fail "a script without quit failed"
 saved_whole "$OUT/noquit" "$OUT/noquit.json" "a script without quit"
@@ -74,6 +78,7 @@ export DISPLAY=":$(cat "$OUT/display")"
 printf '%s' "$PLAY" >"$OUT/window.txt"
 for sig in TERM HUP INT; do
   data="$OUT/window-$sig"
+  offline "$data"
   coproc WINDOWED { exec "$GAME" --software --data-dir "$data" --script "$OUT/window.txt" 2>"$data.err"; }
   pid=$WINDOWED_PID
   await_dump "${WINDOWED[0]}" "$data.json" || fail "window $sig: no dump"

@@ -10,6 +10,9 @@ GAME="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
+# The game runs offline (its cloud a closed port), so that no daily bonus covers the table.
+mkdir -p "$OUT/d"
+echo '{"databaseUrl": "http://127.0.0.1:9"}' >"$OUT/d/settings.json"
 "$GAME" --headless --data-dir "$OUT/d" --script "$HERE/data/whole_game_part1.txt" >"$OUT/dumps.json" 2>"$OUT/err1" ||
     { echo "the first run failed:"; cat "$OUT/err1"; exit 1; }
 "$GAME" --headless --data-dir "$OUT/d" --script "$HERE/data/whole_game_part2.txt" >>"$OUT/dumps.json" 2>"$OUT/err2" ||

@@ -27,6 +27,9 @@ for how in windowclose windowkill; do
   XVFB_PID=$!
   for _ in $(seq 50); do [ -s "$OUT/display-$how" ] && break; sleep 0.1; done
   export DISPLAY=":$(cat "$OUT/display-$how")"
+  # Offline (the cloud a closed port): no daily bonus covers the table of a fresh folder.
+  mkdir -p "$OUT/$how"
+  echo '{"databaseUrl": "http://127.0.0.1:9"}' >"$OUT/$how/settings.json"
   SDL_AUDIODRIVER=dummy "$GAME" --software --data-dir "$OUT/$how" --script "$OUT/play.txt" >"$OUT/$how.log" 2>&1 &
   GAME_PID=$!
   WINDOW=$(xdotool search --sync --name "Quenlow Solitaire" | head -1)

@@ -13,8 +13,12 @@ XVFB_PID=$!
 for _ in $(seq 50); do [ -s "$OUT/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$OUT/display")"
 
+# A fresh installation is offered the daily bonus at once: it is claimed first, so that
+# the table lies uncovered.
 cat >"$OUT/play.txt" <<SCRIPT
 wait 4.5
+online wait
+bonus
 deal random 0
 wait 2
 live 12

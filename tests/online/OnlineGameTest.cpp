@@ -70,8 +70,8 @@ TEST_F(OnlineGameTest, TwoInstallationsGetZeroAndOneAndTheFirstAgainAsksNothing)
         run.Script("online wait");
         EXPECT_EQ(run.Dump()["playerId"], 1);
     }
-    // Had the first installation asked for its id again (it counts the players first),
-    // these answers would stop it.
+    // Had the first installation asked for its id again, these answers would stop it (the
+    // count of players only: the daily bonus reads the player's own node meanwhile).
     cloud->Server().InjectFault({"/users.json", 0, 500, "", false, 0});
     engine::Log::ClearCaptured();
     GameRun again(first, cloud->Settings());

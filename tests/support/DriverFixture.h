@@ -39,6 +39,8 @@ protected:
         RegisterFlowCommands(*driver);
         RegisterUiCommands(*driver);
         RegisterOnlineCommands(*driver);
+        RegisterDailyCommands(*driver, {});
+        RegisterAutoplayCommand(*driver);
         driver->Frames(1);
     }
     void TearDown() override {

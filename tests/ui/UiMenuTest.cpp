@@ -72,21 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BackCase{Menu::Winning, Menu::Game}, BackCase{Menu::Settings, Menu::Main},
                       BackCase{Menu::ShopMenu, Menu::Main}, BackCase{Menu::Info, Menu::Main},
                       BackCase{Menu::InfoPage, Menu::Main}, BackCase{Menu::Trophy, Menu::Main},
-                      BackCase{Menu::Statistic, Menu::Main}),
+                      BackCase{Menu::Statistic, Menu::Main}, BackCase{Menu::DailyBonus, Menu::Main}),
     [](const auto& info) { return UiFixture::MenuName(info.param.from); });
 
 class UiMenuTest : public UiFixture {};
 
-TEST_F(UiMenuTest, BackKeyOnAPanelTheSceneLacksOpensTheMenuAndSuchAPanelIsNeverOpened) {
-    // The daily panels come with their own part of the game: asking for them must not
-    // leave the player on an empty screen.
-    for (Menu missing : {Menu::DailyChallenge, Menu::DailyBonus}) {
-        UI::ShowMenu(Menu::Settings);
-        UI::ShowMenu(missing);
-        EXPECT_EQ(UI::menuCurrent, Menu::Settings);
-        EXPECT_EQ(ActivePanels(), (Names{"Game", "Settings"}));
-        EXPECT_TRUE(LogHas("There is no panel for menu " + std::to_string(int(missing))));
-    }
+TEST_F(UiMenuTest, BackKeyOnTheShopsListOpensTheMenu) {
     UI::menuCurrent = Menu::Shop;
     Back();
     EXPECT_EQ(UI::menuCurrent, Menu::Main);

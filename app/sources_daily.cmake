@@ -1,0 +1,4 @@
+list(APPEND QUENLOW_SOURCES
+  app/DriverAutoplay.cpp
+  app/DriverDaily.cpp
+)

@@ -1,0 +1,5 @@
+list(APPEND QUENLOW_SOURCES
+  scene/ArtDaily.cpp
+  scene/DailyPictures.cpp
+  scene/PanelsDaily.cpp
+)

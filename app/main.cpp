@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     options.logFile = line->logFile;
     options.windowWidth = line->windowWidth;
     options.windowHeight = line->windowHeight;
-    options.softwareRenderer = line->softwareRenderer;
+    options.renderer = line->renderer;
     engine::Application app(options);
     if (!app.Init()) return 1;
     // Headless runs open no sound device; a window without one plays silently.

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/Damage.h"
 #include "engine/Draw.h"
 #include "engine/Files.h"
 #include "engine/Graphics.h"
@@ -42,6 +43,11 @@ struct Application::Platform {
     SDL_Renderer* shotSdl = nullptr;
     std::unique_ptr<Renderer> shotRenderer;
     DrawList list;
+    // Software: the window's surface keeps the last frame, and only what changed is drawn
+    // again and handed to the display.
+    bool software = false;
+    Damage damage;
+    std::vector<SDL_Rect> presentRects;
     bool videoStarted = false;
     bool logOpened = false;
     // The canvas last given the screen size, and that size.
@@ -64,6 +70,7 @@ struct Application::Platform {
     }
 
     bool OpenWindow(const AppOptions& options);
+    void Present(Application& app, const std::vector<PixelRect>& rects);
     void SyncCanvas(Application& app);
     void FillList(Application& app);
     bool EnsureShotTarget(int width, int height);
@@ -72,29 +79,84 @@ struct Application::Platform {
     void Fingers(Application& app, const SDL_TouchFingerEvent& f, Uint32 type);
 };
 
+namespace {
+
+// Whether SDL's first choice of accelerated renderer draws with OpenGL: then the window is
+// made for OpenGL from the start, where SDL would otherwise replace it by one that can (a
+// second window mapped, and a flicker, at every start).
+bool AcceleratedIsOpenGl() {
+    SDL_RendererInfo info;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i)
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED))
+            return std::string(info.name).rfind("opengl", 0) == 0;
+    return false;
+}
+
+std::string Milliseconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000);
+    return text;
+}
+
+}  // namespace
+
 bool Application::Platform::OpenWindow(const AppOptions& options) {
+    const Uint64 probing = SDL_GetPerformanceCounter();
+    // Forced, nothing needs probing.
+    const bool automatic = options.renderer == RendererChoice::Preference::Automatic;
+    RendererChoice::Decision choice = RendererChoice::Decide(
+        options.renderer, automatic ? RendererChoice::Probe() : RendererChoice::Facts{});
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!choice.software && AcceleratedIsOpenGl()) flags |= SDL_WINDOW_OPENGL;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              options.windowWidth, options.windowHeight,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                              options.windowWidth, options.windowHeight, flags);
+    if (!window && (flags & SDL_WINDOW_OPENGL))
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  options.windowWidth, options.windowHeight, flags & ~SDL_WINDOW_OPENGL);
     if (!window) {
         Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
     }
-    if (!options.softwareRenderer) {
+    if (!choice.software) {
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdl)
-            Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
-                         "), drawing in software");
+        const std::string gl = sdl ? RendererChoice::GlRendererOf(sdl) : "";
+        if (!sdl) {
+            choice = {true, false, std::string("no accelerated renderer: ") + SDL_GetError()};
+        } else if (choice.confirm && RendererChoice::IsSoftwareRasteriser(gl)) {
+            // The driver is loaded by now and stays; what is saved is every frame after.
+            SDL_DestroyRenderer(sdl);
+            sdl = nullptr;
+            choice = {true, false, "OpenGL here is " + gl + ", drawn by the processor"};
+        } else if (!gl.empty()) {
+            choice.reason += ": " + gl;
+        }
     }
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (choice.software) {
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        software = true;
+    }
     if (!sdl) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
+    const std::string name = SDL_GetRendererInfo(sdl, &info) == 0 ? info.name : "unknown";
+    Log::Info("Renderer: " + name + " (" + choice.reason + "; chosen in " +
+              Milliseconds(Seconds(probing, SDL_GetPerformanceCounter())) + ")");
     renderer = std::make_unique<Renderer>(sdl);
     return true;
+}
+
+// Hands the redrawn rectangles to the display; the rest of the window already shows them.
+void Application::Platform::Present(Application& app, const std::vector<PixelRect>& rects) {
+    SDL_RenderFlush(sdl);
+    presentRects.clear();
+    for (const PixelRect& r : rects) presentRects.push_back({r.x, r.y, r.w, r.h});
+    if (SDL_UpdateWindowSurfaceRects(window, presentRects.data(), int(presentRects.size())) != 0) {
+        // The window's surface went with a resize not yet seen: all of it, next frame.
+        damage.Invalidate();
+        app.scene_->MarkDirty();
+    }
 }
 
 // The canvas follows the drawable size: on start, on every resize, and when the scene
@@ -189,15 +251,19 @@ void Application::Platform::HandleEvent(Application& app, const SDL_Event& e, bo
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncCanvas(app);
             // Uncovered or resized: what was on the screen is gone and must be drawn again.
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                damage.Invalidate();
                 scene.MarkDirty();
+            }
             return;
         case SDL_RENDER_DEVICE_RESET:
             // Every texture is lost with the device: start the cache afresh.
             renderer = std::make_unique<Renderer>(sdl);
+            damage.Invalidate();
             scene.MarkDirty();
             return;
         case SDL_RENDER_TARGETS_RESET:
+            damage.Invalidate();
             scene.MarkDirty();
             return;
         default:
@@ -270,8 +336,9 @@ bool Application::Init() {
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         // A card game left open must not keep the screen awake.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        // Otherwise SDL presents a software renderer's pixels through OpenGL after all.
-        if (options_.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The software renderer draws into the window's own surface, handed to the display
+        // as it is (on X11 through shared memory), not through OpenGL after all.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("Cannot start the video: ") + SDL_GetError());
             return false;
@@ -342,12 +409,29 @@ void Application::PumpEvents(bool wait, int timeoutMs) {
     }
 }
 
-void Application::Draw() {
-    if (!platform_->renderer) return;
+bool Application::DrawsInSoftware() const { return platform_->software; }
+
+const DrawList& Application::BuildFrame() {
     platform_->FillList(*this);
-    platform_->renderer->Render(platform_->list);
-    SDL_RenderPresent(platform_->sdl);
-    ++framesDrawn_;
+    return platform_->list;
+}
+
+void Application::Draw() {
+    Platform& p = *platform_;
+    if (!p.renderer) return;
+    p.FillList(*this);
+    if (p.software) {
+        const std::vector<PixelRect>& rects = p.damage.Track(p.list);
+        if (!rects.empty()) {
+            p.renderer->Render(p.list, rects);
+            p.Present(*this, rects);
+            ++framesDrawn_;
+        }
+    } else {
+        p.renderer->Render(p.list);
+        SDL_RenderPresent(p.sdl);
+        ++framesDrawn_;
+    }
     scene_->ClearDirty();
 }
 
@@ -376,6 +460,7 @@ void Application::Run(std::function<void()> beforeFrame) {
         const bool changed = scene_->IsDirty();
         if (changed) Draw();
         const Input& input = scene_->GetInput();
+        if (afterFrame_) afterFrame_();
         busy =
             changed || scene_->GetRoutines().HasFixedWaiters() || input.PointerDown() || input.HasPending();
         if (busy) {
@@ -398,6 +483,7 @@ void Application::StepFrame(float dt) {
     platform_->SyncCanvas(*this);
     scene_->Step(dt);
     if (platform_->window && scene_->IsDirty()) Draw();
+    if (afterFrame_) afterFrame_();
 }
 
 bool Application::Screenshot(const std::string& path) {

@@ -1,9 +1,9 @@
 #include "engine/FFmpegLibrary.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
 #include <memory>
+
+#include <dlfcn.h>
 
 namespace engine {
 namespace {
@@ -12,7 +12,9 @@ std::atomic<bool> g_loaded{false};
 
 // The run-time name of a library of the major version the headers describe: an FFmpeg of
 // another major version breaks the structures the game reads, and is not to be opened.
-std::string Soname(const char* name, int major) { return std::string("lib") + name + ".so." + std::to_string(major); }
+std::string Soname(const char* name, int major) {
+    return std::string("lib") + name + ".so." + std::to_string(major);
+}
 
 struct Outcome {
     std::unique_ptr<FFmpegLibrary> library;

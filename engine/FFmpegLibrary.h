@@ -19,19 +19,47 @@ extern "C" {
 namespace engine {
 
 // The functions the game calls, by the library that exports them.
-#define QUENLOW_AVUTIL_FUNCTIONS(X)                                                                 \
-    X(av_strerror) X(av_frame_alloc) X(av_frame_free) X(av_log_set_level) X(av_channel_layout_default) \
-    X(av_channel_layout_copy) X(av_channel_layout_uninit) X(av_get_bytes_per_sample)
-#define QUENLOW_AVCODEC_FUNCTIONS(X)                                                                    \
-    X(av_packet_alloc) X(av_packet_free) X(av_packet_move_ref) X(av_packet_unref) X(avcodec_find_decoder) \
-    X(avcodec_get_name) X(avcodec_alloc_context3) X(avcodec_free_context) X(avcodec_parameters_to_context) \
-    X(avcodec_open2) X(avcodec_send_packet) X(avcodec_receive_frame)
-#define QUENLOW_AVFORMAT_FUNCTIONS(X)                                                            \
-    X(avformat_alloc_context) X(avformat_open_input) X(avformat_find_stream_info) X(av_find_best_stream) \
-    X(av_read_frame) X(avformat_close_input)
-#define QUENLOW_SWSCALE_FUNCTIONS(X) X(sws_getCachedContext) X(sws_scale) X(sws_freeContext)
+// clang-format off
+#define QUENLOW_AVUTIL_FUNCTIONS(X) \
+    X(av_strerror) \
+    X(av_frame_alloc) \
+    X(av_frame_free) \
+    X(av_log_set_level) \
+    X(av_channel_layout_default) \
+    X(av_channel_layout_copy) \
+    X(av_channel_layout_uninit) \
+    X(av_get_bytes_per_sample)
+#define QUENLOW_AVCODEC_FUNCTIONS(X) \
+    X(av_packet_alloc) \
+    X(av_packet_free) \
+    X(av_packet_move_ref) \
+    X(av_packet_unref) \
+    X(avcodec_find_decoder) \
+    X(avcodec_get_name) \
+    X(avcodec_alloc_context3) \
+    X(avcodec_free_context) \
+    X(avcodec_parameters_to_context) \
+    X(avcodec_open2) \
+    X(avcodec_send_packet) \
+    X(avcodec_receive_frame)
+#define QUENLOW_AVFORMAT_FUNCTIONS(X) \
+    X(avformat_alloc_context) \
+    X(avformat_open_input) \
+    X(avformat_find_stream_info) \
+    X(av_find_best_stream) \
+    X(av_read_frame) \
+    X(avformat_close_input)
+#define QUENLOW_SWSCALE_FUNCTIONS(X) \
+    X(sws_getCachedContext) \
+    X(sws_scale) \
+    X(sws_freeContext)
 #define QUENLOW_SWRESAMPLE_FUNCTIONS(X) \
-    X(swr_alloc_set_opts2) X(swr_init) X(swr_free) X(swr_get_out_samples) X(swr_convert)
+    X(swr_alloc_set_opts2) \
+    X(swr_init) \
+    X(swr_free) \
+    X(swr_get_out_samples) \
+    X(swr_convert)
+// clang-format on
 
 class FFmpegLibrary {
 public:

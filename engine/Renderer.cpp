@@ -32,7 +32,7 @@ const Renderer::Cached* Renderer::TextureOf(const PicturePtr& picture) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
     }
-    Cached cached{nullptr, picture, true};
+    Cached cached{nullptr, picture, true, frame_};
     cached.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                        picture->width, picture->height);
     if (cached.texture) {
@@ -53,9 +53,15 @@ const Renderer::Cached* Renderer::TextureOf(const PicturePtr& picture) {
     return &(textures_[picture->id] = cached);
 }
 
+void Renderer::MarkShown(const DrawList& list) {
+    for (const engine::DrawQuad& q : list.Quads())
+        if (q.picture)
+            if (auto it = textures_.find(q.picture->id); it != textures_.end()) it->second.shown = frame_;
+}
+
 void Renderer::DropGone() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.picture.expired()) {
+        if (it->second.picture.expired() || frame_ - it->second.shown > KEEP_UNSHOWN_FRAMES) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
@@ -78,13 +84,41 @@ bool Renderer::CoversScreen(const DrawList& list, const engine::DrawQuad& q) {
            c.y + hh >= float(list.PixelHeight());
 }
 
-void Renderer::Render(const DrawList& list) {
-    if (list.Quads().empty() || !CoversScreen(list, list.Quads().front())) {
-        SDL_SetRenderDrawColor(sdl_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b),
-                               Byte(clearColor.a));
+// The whole target, or one area of it, in the clear colour.
+void Renderer::Clear(const SDL_Rect* area) {
+    SDL_SetRenderDrawColor(sdl_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b),
+                           Byte(clearColor.a));
+    if (!area) {
         SDL_RenderClear(sdl_);
+        return;
     }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(sdl_, area);
+}
+
+void Renderer::Render(const DrawList& list) {
+    ++frame_;
+    if (list.Quads().empty() || !CoversScreen(list, list.Quads().front())) Clear(nullptr);
     for (const engine::DrawQuad& q : list.Quads()) DrawQuad(list, q);
+    MarkShown(list);
+    DropGone();
+}
+
+void Renderer::Render(const DrawList& list, const std::vector<PixelRect>& rects) {
+    ++frame_;
+    const auto& quads = list.Quads();
+    const bool covered = !quads.empty() && CoversScreen(list, quads.front());
+    bounds_.clear();
+    for (const engine::DrawQuad& q : quads) bounds_.push_back(list.Bounds(q));
+    for (const PixelRect& r : rects) {
+        const SDL_Rect clip{r.x, r.y, r.w, r.h};
+        SDL_RenderSetClipRect(sdl_, &clip);
+        if (!covered) Clear(&clip);
+        for (std::size_t i = 0; i < quads.size(); ++i)
+            if (bounds_[i].Intersects(r)) DrawQuad(list, quads[i]);
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    MarkShown(list);
     DropGone();
 }
 

@@ -1,15 +1,18 @@
 // Draws a DrawList with an SDL_Renderer: a window's, or a software renderer's drawing into
-// a surface (screenshots). Pictures become textures on first use, cached by picture id,
-// and the texture goes when its picture is gone, so a card face redrawn for a new screen
-// size never leaves the old one on the graphics card.
+// a surface (screenshots). Pictures become textures on first use, cached by picture id.
+// A texture goes when its picture is gone, so a card face redrawn for a new screen size
+// never leaves the old one on the graphics card, and when its picture has not been shown
+// for a while: a closed panel's pictures are then kept once, not twice.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Draw.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -23,9 +26,17 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Drawn frames a texture is kept without its picture being shown: about two seconds
+    // of motion, or two minutes of a clock ticking on an idle table.
+    static constexpr std::uint64_t KEEP_UNSHOWN_FRAMES = 120;
+
     Color clearColor{0, 0, 0, 1};
     // Clears the target and draws every quad in order (does not present).
     void Render(const DrawList& list);
+    // Draws only inside these rectangles (see Damage): each is cleared, or covered by the
+    // background, and gets every quad that reaches into it, clipped to it. What lies
+    // outside them keeps what the target showed before. Does not present.
+    void Render(const DrawList& list, const std::vector<PixelRect>& rects);
 
     std::size_t CachedTextures() const { return textures_.size(); }
     // Texture uploads so far (a benchmark's way to see the cache working).
@@ -35,17 +46,22 @@ private:
     struct Cached {
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const Picture> picture;
-        bool opaque = false;  // every pixel fully opaque: drawn without blending
+        bool opaque = false;      // every pixel fully opaque: drawn without blending
+        std::uint64_t shown = 0;  // the last frame whose list held the picture
     };
     const Cached* TextureOf(const PicturePtr& picture);
     bool CoversScreen(const DrawList& list, const engine::DrawQuad& q);
     void DrawQuad(const DrawList& list, const engine::DrawQuad& q);
     void DrawNineSlice(const DrawList& list, const engine::DrawQuad& q, SDL_Texture* texture);
+    void Clear(const SDL_Rect* area);
+    void MarkShown(const DrawList& list);
     void DropGone();
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::uint64_t, Cached> textures_;
     std::uint64_t uploads_ = 0;
+    std::uint64_t frame_ = 0;
+    std::vector<PixelRect> bounds_;
 };
 
 }  // namespace engine

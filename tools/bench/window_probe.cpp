@@ -9,17 +9,17 @@
 //   window_probe cpu PID
 // prints the processor time the process has used so far, in seconds, to the nanosecond:
 // /proc/PID/stat counts in ticks of 10 ms, too coarse for an idle game.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 
 namespace {
 
@@ -41,8 +41,8 @@ long WindowPid(Display* display, Window window) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long pid = 0;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
         data && count == 1 && format == 32)
         pid = long(*reinterpret_cast<unsigned long*>(data));
     if (data) XFree(data);

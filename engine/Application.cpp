@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/Audio.h"
 #include "engine/Damage.h"
 #include "engine/Draw.h"
 #include "engine/Files.h"
@@ -461,6 +462,7 @@ void Application::Run(std::function<void()> beforeFrame) {
         if (changed) Draw();
         const Input& input = scene_->GetInput();
         if (afterFrame_) afterFrame_();
+        Audio::Tick(double(SDL_GetTicks64()) / 1000.0);
         busy =
             changed || scene_->GetRoutines().HasFixedWaiters() || input.PointerDown() || input.HasPending();
         if (busy) {

@@ -79,11 +79,17 @@ struct PlayedSound {
 
 class Audio {
 public:
-    // The device is paused while nothing plays (an idle game mixes no silence) and woken
-    // by every sound. A video's sound track keeps it awake with keepAwake.
+    // The device is paused while nothing plays (an idle game mixes no silence), closed
+    // after a few silent seconds (a paused device still wakes its thread for every buffer),
+    // and woken, or opened again, by every sound. A video's sound track keeps it awake
+    // with keepAwake.
     static void Wake();
     static void SleepIfSilent();
     static inline bool keepAwake = false;
+    // Once a frame, with the real clock's seconds: closes the device after a silence.
+    static void Tick(double now);
+    // The device is closed for the silence (it still counts as there).
+    static bool Asleep();
     // Opens the sound device, unless headless. Returns whether a device is open. A device
     // that cannot be opened is a warning in the log; the game then goes on silently.
     static bool Init(bool headless);

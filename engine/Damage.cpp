@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Renderer.h"
+
 namespace engine {
 namespace {
 
@@ -19,17 +21,7 @@ long long AreaOf(const std::vector<PixelRect>& rects) {
 
 }  // namespace
 
-bool Damage::ClipSafe(const DrawList& list, const DrawQuad& q) {
-    if (std::fmod(q.rotation, 360.f) != 0) return false;
-    if (!q.picture) return true;
-    if (q.NineSliced() || q.flipX || q.flipY) return false;
-    // The size the renderer copies to, as it works it out: the software renderer drops the
-    // fractions, and a picture copied to exactly its own size is not resampled.
-    const float sf = list.ScaleFactor();
-    float w = q.size.x * sf, h = q.size.y * sf;
-    if (q.pixelSnap) w = std::round(w), h = std::round(h);
-    return int(w) == q.picture->width && int(h) == q.picture->height;
-}
+bool Damage::ClipSafe(const DrawList& list, const DrawQuad& q) { return Renderer::ClipExact(list, q); }
 
 Damage::Drawn Damage::Keep(const DrawQuad& q, const PixelRect& bounds) {
     Drawn d;

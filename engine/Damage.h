@@ -37,8 +37,8 @@ public:
     // What is on the screen is lost (a resize, an uncovered window): all of it next time.
     void Invalidate() { valid_ = false; }
 
-    // Whether the quad's pixels are the same when only part of it is drawn: flat solids,
-    // and flat unmirrored pictures copied at their own size.
+    // Whether the quad's pixels are the same when only part of it is drawn, by the
+    // software renderer (Renderer::ClipExact): the rectangles are drawn by one.
     static bool ClipSafe(const DrawList& list, const DrawQuad& q);
 
 private:

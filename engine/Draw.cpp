@@ -86,7 +86,7 @@ void DrawList::AddTree(const SceneObject* root) {
     if (!root || !root->IsAlive() || !root->ActiveSelf()) return;
     for (Component* c : root->Components())
         if (c->Enabled())
-            if (auto* g = dynamic_cast<const Graphic*>(c)) {
+            if (const Graphic* g = c->AsGraphic()) {
                 const std::size_t first = quads_.size();
                 g->Draw(*this);
                 for (std::size_t i = first; i < quads_.size(); ++i) {

@@ -14,13 +14,41 @@ Uint8 Byte(float channel) { return Uint8(std::lround(Clamp01(channel) * 255.f));
 
 bool Unrotated(float degrees) { return std::fmod(degrees, 360.f) == 0; }
 
+// The pixel size a software renderer copies a flat picture to: it drops the fractions.
+SDL_Rect CopiedSize(const DrawList& list, const engine::DrawQuad& q) {
+    const float sf = list.ScaleFactor();
+    float w = q.size.x * sf, h = q.size.y * sf;
+    if (q.pixelSnap) w = std::round(w), h = std::round(h);
+    return {0, 0, int(w), int(h)};
+}
+
+bool Opaque(const std::uint32_t* pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if ((pixels[i] >> 24) != 0xFF) return false;
+    return true;
+}
+
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+    SDL_RendererInfo info;
+    resamples_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 Renderer::~Renderer() {
     for (auto& [id, cached] : textures_)
         if (cached.texture) SDL_DestroyTexture(cached.texture);
+    for (auto& [key, cached] : resampled_)
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+}
+
+bool Renderer::ClipExact(const DrawList& list, const engine::DrawQuad& q) {
+    if (!Unrotated(q.rotation)) return false;
+    if (!q.picture) return true;
+    if (q.NineSliced() || q.flipX || q.flipY) return false;
+    const SDL_Rect size = CopiedSize(list, q);
+    if (size.w == q.picture->width && size.h == q.picture->height) return true;
+    return size.w > 0 && size.h > 0 && (long long)size.w * size.h <= MAX_RESAMPLED_PIXELS;
 }
 
 const Renderer::Cached* Renderer::TextureOf(const PicturePtr& picture) {
@@ -38,11 +66,7 @@ const Renderer::Cached* Renderer::TextureOf(const PicturePtr& picture) {
     if (cached.texture) {
         SDL_UpdateTexture(cached.texture, nullptr, picture->pixels.data(), picture->width * 4);
         SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
-        for (std::uint32_t pixel : picture->pixels)
-            if ((pixel >> 24) != 0xFF) {
-                cached.opaque = false;
-                break;
-            }
+        cached.opaque = Opaque(picture->pixels.data(), picture->pixels.size());
         ++uploads_;
     } else {
         // Remembered as missing so that a picture too large for the device is reported
@@ -51,6 +75,42 @@ const Renderer::Cached* Renderer::TextureOf(const PicturePtr& picture) {
                      std::to_string(picture->height) + ": " + SDL_GetError());
     }
     return &(textures_[picture->id] = cached);
+}
+
+// Resampled as SDL's software renderer resamples a picture it copies to another size
+// (bilinear, into a picture of the target size, then copied), but once, not every frame.
+const Renderer::Cached* Renderer::ResampledOf(const PicturePtr& picture, int width, int height) {
+    const SizeKey key{picture->id, width, height};
+    auto it = resampled_.find(key);
+    if (it != resampled_.end()) {
+        if (it->second.picture.lock() == picture) {
+            it->second.shown = frame_;
+            return it->second.texture ? &it->second : nullptr;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        resampled_.erase(it);
+    }
+    Cached cached{nullptr, picture, false, frame_};
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->pixels.data()),
+                                                           picture->width, picture->height, 32,
+                                                           picture->width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
+        cached.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (cached.texture) {
+            SDL_UpdateTexture(cached.texture, nullptr, to->pixels, to->pitch);
+            cached.opaque = Opaque(static_cast<const std::uint32_t*>(to->pixels), std::size_t(width) * height);
+            ++uploads_;
+        }
+    }
+    if (!cached.texture)
+        Log::Warning("Cannot resample a picture of " + std::to_string(picture->width) + "x" +
+                     std::to_string(picture->height) + " to " + std::to_string(width) + "x" +
+                     std::to_string(height) + ": " + SDL_GetError());
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    Cached& stored = resampled_[key] = cached;
+    return stored.texture ? &stored : nullptr;
 }
 
 void Renderer::MarkShown(const DrawList& list) {
@@ -64,6 +124,16 @@ void Renderer::DropGone() {
         if (it->second.picture.expired() || frame_ - it->second.shown > KEEP_UNSHOWN_FRAMES) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A resampled picture is one size of a picture, often a passing one (a card growing as
+    // it is lifted): it goes soon after it was last drawn, and is made again if needed.
+    for (auto it = resampled_.begin(); it != resampled_.end();) {
+        if (it->second.picture.expired() || frame_ - it->second.shown > KEEP_RESAMPLED_FRAMES) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = resampled_.erase(it);
         } else {
             ++it;
         }
@@ -156,6 +226,14 @@ void Renderer::DrawQuad(const DrawList& list, const engine::DrawQuad& q) {
 
     const Cached* cached = TextureOf(q.picture);
     if (!cached || !cached->texture) return;
+    if (resamples_ && flat && !q.flipX && !q.flipY && !q.NineSliced() && ClipExact(list, q)) {
+        const SDL_Rect size = CopiedSize(list, q);
+        if (size.w != q.picture->width || size.h != q.picture->height)
+            if (const Cached* resampled = ResampledOf(q.picture, size.w, size.h)) {
+                cached = resampled;
+                dst.w = float(size.w), dst.h = float(size.h);
+            }
+    }
     SDL_Texture* texture = cached->texture;
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);

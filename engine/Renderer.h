@@ -29,6 +29,7 @@ public:
     // Drawn frames a texture is kept without its picture being shown: about two seconds
     // of motion, or two minutes of a clock ticking on an idle table.
     static constexpr std::uint64_t KEEP_UNSHOWN_FRAMES = 120;
+    static constexpr std::uint64_t KEEP_RESAMPLED_FRAMES = 30;
 
     Color clearColor{0, 0, 0, 1};
     // Clears the target and draws every quad in order (does not present).
@@ -38,7 +39,19 @@ public:
     // outside them keeps what the target showed before. Does not present.
     void Render(const DrawList& list, const std::vector<PixelRect>& rects);
 
-    std::size_t CachedTextures() const { return textures_.size(); }
+    // Pictures shown at another size than their own, flat and unmirrored, are resampled
+    // once into a texture of that size by a software renderer and then copied pixel for
+    // pixel: a card's shadow or an icon costs a copy per frame instead of a resampling, and
+    // the copy is the same whether all of it or only part of it is drawn (see Damage).
+    // Larger ones are resampled as they are drawn: a screen's worth would cost more memory
+    // than it saves time.
+    static constexpr long long MAX_RESAMPLED_PIXELS = 512 * 512;
+    // Whether a software renderer draws the quad's pixels the same when only part of it is
+    // drawn: flat solids, and flat unmirrored pictures copied at their own size or
+    // resampled beforehand.
+    static bool ClipExact(const DrawList& list, const DrawQuad& q);
+
+    std::size_t CachedTextures() const { return textures_.size() + resampled_.size(); }
     // Texture uploads so far (a benchmark's way to see the cache working).
     std::uint64_t Uploads() const { return uploads_; }
 
@@ -50,6 +63,7 @@ private:
         std::uint64_t shown = 0;  // the last frame whose list held the picture
     };
     const Cached* TextureOf(const PicturePtr& picture);
+    const Cached* ResampledOf(const PicturePtr& picture, int width, int height);
     bool CoversScreen(const DrawList& list, const engine::DrawQuad& q);
     void DrawQuad(const DrawList& list, const engine::DrawQuad& q);
     void DrawNineSlice(const DrawList& list, const engine::DrawQuad& q, SDL_Texture* texture);
@@ -59,6 +73,19 @@ private:
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::uint64_t, Cached> textures_;
+    // By picture id and size.
+    struct SizeKey {
+        std::uint64_t id;
+        int width, height;
+        bool operator==(const SizeKey&) const = default;
+    };
+    struct SizeKeyHash {
+        std::size_t operator()(const SizeKey& k) const {
+            return std::hash<std::uint64_t>()(k.id) ^ (std::size_t(k.width) << 20) ^ std::size_t(k.height);
+        }
+    };
+    std::unordered_map<SizeKey, Cached, SizeKeyHash> resampled_;
+    bool resamples_ = false;  // a software renderer
     std::uint64_t uploads_ = 0;
     std::uint64_t frame_ = 0;
     std::vector<PixelRect> bounds_;

@@ -58,6 +58,7 @@ void Scene::RegisterComponent(Component* c) {
     if (c->awoken_ || !c->IsAlive()) return;
     c->awoken_ = true;
     pendingStart_.push_back(Ref<Component>(c));
+    activityChanged_ = true;
     c->Awake();
 }
 
@@ -74,6 +75,14 @@ void Scene::Destroy(Component* component) {
     component->MarkDead();
     componentDestroyQueue_.push_back(component);
     MarkDirty();
+}
+
+// Components of the tree whose class updates: one that only has the empty Update of every
+// component was called once and said so (most of them: pictures, texts, buttons).
+void Scene::CollectUpdating(SceneObject* o) {
+    for (auto& c : o->components_)
+        if (c->updates_ && c->IsAlive()) updating_.emplace_back(c.get());
+    for (auto& k : o->children_) CollectUpdating(k.get());
 }
 
 void Scene::CollectLive(SceneObject* o, std::vector<Component*>& out) {
@@ -199,8 +208,11 @@ void Scene::Step(float dt) {
 
     DispatchInput();
 
-    // Start what is new (a Start may create more), then Update everything live.
-    while (!pendingStart_.empty()) {
+    // Start what is new (a Start may create more), then Update everything live. Waiting
+    // components (on panels hidden since the start) are looked at again only after
+    // something was shown, moved or enabled: an idle frame does not walk them all.
+    while (activityChanged_ && !pendingStart_.empty()) {
+        activityChanged_ = false;
         std::vector<Ref<Component>> starting = std::move(pendingStart_);
         pendingStart_.clear();
         for (auto& ref : starting) {
@@ -213,18 +225,15 @@ void Scene::Step(float dt) {
             c->started_ = true;
             c->Start();
         }
-        bool anyReady = false;
-        for (auto& ref : pendingStart_)
-            if (ref && ref->IsActiveAndEnabled()) anyReady = true;
-        if (!anyReady) break;
     }
-    std::vector<Component*> live;
-    CollectLive(root_.get(), live);
-    std::vector<Ref<Component>> refs(live.begin(), live.end());
-    for (auto& ref : refs) {
+    activityChanged_ = false;
+    updating_.clear();
+    CollectUpdating(root_.get());
+    for (auto& ref : updating_) {
         Component* c = ref.Get();
         if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
     }
+    updating_.clear();
 
     routines_.TickFrame(frame_, now_);
     FlushDestroys();

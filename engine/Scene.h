@@ -53,6 +53,10 @@ public:
     Routines& GetRoutines() { return routines_; }
     Input& GetInput() { return input_; }
 
+    // An object was shown, hidden or moved, or a component enabled: components waiting to
+    // start may be ready now.
+    void NoteActivity() { activityChanged_ = true; }
+
     // Something visible changed since the last draw.
     void MarkDirty() { dirty_ = true; }
     bool IsDirty() const { return dirty_; }
@@ -66,12 +70,15 @@ private:
     void RegisterComponent(Component* c);
     void FlushDestroys();
     void CollectLive(SceneObject* o, std::vector<Component*>& out);
+    void CollectUpdating(SceneObject* o);
     void DispatchInput();
 
     std::unique_ptr<SceneObject> root_;
     Routines routines_;
     Input input_;
     std::vector<Ref<Component>> pendingStart_;
+    bool activityChanged_ = true;
+    std::vector<Ref<Component>> updating_;  // this frame's, kept for its room
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::function<void(float)>> fixedHooks_;

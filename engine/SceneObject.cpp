@@ -79,6 +79,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         rotation_ = worldRotation - newParent->WorldRotation();
         SetWorldPosition(world);
     }
+    scene_->NoteActivity();
     if (!wasActive && ActiveInHierarchy()) AwakeTree();
     Changed();
 }
@@ -112,6 +113,7 @@ bool SceneObject::ActiveInHierarchy() const {
 void SceneObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    scene_->NoteActivity();
     if (active && ActiveInHierarchy()) AwakeTree();
     Changed();
 }

@@ -91,6 +91,8 @@ VideoDecoder::SoundTarget VideoDecoder::SoundTargetNow(int track, bool wanted) {
     target.track = track;
     target.format = AUDIO_S16SYS;
     target.rate = AudioClip::SAMPLE_RATE;
+    // The track is to be heard soon: a device closed for the silence opens again.
+    if (target.wanted) Audio::Wake();
     if (target.wanted && Audio::HasDevice()) {
         int rate = 0, channels = 0;
         Uint16 format = 0;

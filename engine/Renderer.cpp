@@ -28,6 +28,48 @@ bool Opaque(const std::uint32_t* pixels, std::size_t count) {
     return true;
 }
 
+// Nine pieces: corners keep their size, edges stretch one way, the middle both ways. When
+// the rectangle is smaller than its borders they shrink together, keeping their ratio.
+// Mirroring is not applied to nine-sliced pictures (frames and panels are symmetric).
+struct NineSlice {
+    Vec2 c;
+    float x0, y0;
+    float sx[4], sy[4], dx[4], dy[4];
+
+    NineSlice(const DrawList& list, const engine::DrawQuad& q) {
+        const float sf = list.ScaleFactor();
+        const float pw = float(q.picture->width), ph = float(q.picture->height);
+        // Picture rows run downwards: the top border is at row 0.
+        const float srcL = std::min(q.border[0], pw), srcR = std::min(q.border[2], pw - srcL);
+        const float srcT = std::min(q.border[3], ph), srcB = std::min(q.border[1], ph - srcT);
+        c = list.ToPixels(q.center);
+        const float w = q.size.x * sf, h = q.size.y * sf;
+        float unit = q.borderUnit * sf;
+        if (srcL + srcR > 0) unit = std::min(unit, w / (srcL + srcR));
+        if (srcT + srcB > 0) unit = std::min(unit, h / (srcT + srcB));
+        const float xs[4] = {0, srcL, pw - srcR, pw}, ys[4] = {0, srcT, ph - srcB, ph};
+        const float xd[4] = {0, srcL * unit, w - srcR * unit, w},
+                    yd[4] = {0, srcT * unit, h - srcB * unit, h};
+        std::copy(xs, xs + 4, sx), std::copy(ys, ys + 4, sy), std::copy(xd, xd + 4, dx),
+            std::copy(yd, yd + 4, dy);
+        x0 = c.x - w * 0.5f, y0 = c.y - h * 0.5f;
+    }
+    // Unturned, neighbouring pieces share whole-pixel edges: each rounded on its own, a
+    // fractional scale would leave a one-pixel seam between them.
+    void Edges(int xs[4], int ys[4]) const {
+        for (int i = 0; i < 4; ++i)
+            xs[i] = int(std::lround(x0 + dx[i])), ys[i] = int(std::lround(y0 + dy[i]));
+    }
+    // The piece's part of the picture; false for a piece with nothing in it.
+    bool Source(int row, int col, SDL_Rect& src) const {
+        const float sw = sx[col + 1] - sx[col], sh = sy[row + 1] - sy[row];
+        const float dw = dx[col + 1] - dx[col], dh = dy[row + 1] - dy[row];
+        if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return false;
+        src = {int(sx[col]), int(sy[row]), int(std::lround(sw)), int(std::lround(sh))};
+        return true;
+    }
+};
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
@@ -45,7 +87,13 @@ Renderer::~Renderer() {
 bool Renderer::ClipExact(const DrawList& list, const engine::DrawQuad& q) {
     if (!Unrotated(q.rotation)) return false;
     if (!q.picture) return true;
-    if (q.NineSliced() || q.flipX || q.flipY) return false;
+    if (q.NineSliced()) {
+        int xs[4], ys[4];
+        NineSlice(list, q).Edges(xs, ys);
+        const long long w = xs[3] - xs[0], h = ys[3] - ys[0];
+        return w > 0 && h > 0 && w * h <= MAX_RESAMPLED_PIXELS;
+    }
+    if (q.flipX || q.flipY) return false;
     const SDL_Rect size = CopiedSize(list, q);
     if (size.w == q.picture->width && size.h == q.picture->height) return true;
     return size.w > 0 && size.h > 0 && (long long)size.w * size.h <= MAX_RESAMPLED_PIXELS;
@@ -80,7 +128,7 @@ const Renderer::Cached* Renderer::TextureOf(const PicturePtr& picture) {
 // Resampled as SDL's software renderer resamples a picture it copies to another size
 // (bilinear, into a picture of the target size, then copied), but once, not every frame.
 const Renderer::Cached* Renderer::ResampledOf(const PicturePtr& picture, int width, int height) {
-    const SizeKey key{picture->id, width, height};
+    const SizeKey key{picture->id, width, height, {}, {}};
     auto it = resampled_.find(key);
     if (it != resampled_.end()) {
         if (it->second.picture.lock() == picture) {
@@ -91,22 +139,75 @@ const Renderer::Cached* Renderer::ResampledOf(const PicturePtr& picture, int wid
         resampled_.erase(it);
     }
     Cached cached{nullptr, picture, false, frame_};
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->pixels.data()),
-                                                           picture->width, picture->height, 32,
-                                                           picture->width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->pixels.data()), picture->width,
+                                           picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_ABGR8888);
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
-        cached.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
-        if (cached.texture) {
-            SDL_UpdateTexture(cached.texture, nullptr, to->pixels, to->pitch);
-            cached.opaque = Opaque(static_cast<const std::uint32_t*>(to->pixels), std::size_t(width) * height);
-            ++uploads_;
-        }
-    }
+    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) Upload(cached, to);
     if (!cached.texture)
         Log::Warning("Cannot resample a picture of " + std::to_string(picture->width) + "x" +
                      std::to_string(picture->height) + " to " + std::to_string(width) + "x" +
                      std::to_string(height) + ": " + SDL_GetError());
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    Cached& stored = resampled_[key] = cached;
+    return stored.texture ? &stored : nullptr;
+}
+
+void Renderer::Upload(Cached& cached, SDL_Surface* pixels) {
+    const int width = pixels->w, height = pixels->h;
+    {
+        cached.texture =
+            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (cached.texture) {
+            SDL_UpdateTexture(cached.texture, nullptr, pixels->pixels, pixels->pitch);
+            cached.opaque = Opaque(static_cast<const std::uint32_t*>(pixels->pixels),
+                                   std::size_t(width) * std::size_t(height));
+            ++uploads_;
+        }
+    }
+}
+
+// The nine pieces put together once at the size they are shown at, each resampled as the
+// software renderer resamples it; then the whole is copied pixel for pixel, one copy
+// instead of nine resamplings a frame, and exact under a clip.
+const Renderer::Cached* Renderer::NineSlicedOf(const DrawList& list, const engine::DrawQuad& q,
+                                               SDL_Rect& at) {
+    const NineSlice nine(list, q);
+    int xs[4], ys[4];
+    nine.Edges(xs, ys);
+    at = {xs[0], ys[0], xs[3] - xs[0], ys[3] - ys[0]};
+    const SizeKey key{
+        q.picture->id, at.w, at.h, {xs[1] - xs[0], xs[2] - xs[0], ys[1] - ys[0], ys[2] - ys[0]}, q.border};
+    auto it = resampled_.find(key);
+    if (it != resampled_.end()) {
+        if (it->second.picture.lock() == q.picture) {
+            it->second.shown = frame_;
+            return it->second.texture ? &it->second : nullptr;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        resampled_.erase(it);
+    }
+    Cached cached{nullptr, q.picture, false, frame_};
+    const Picture& picture = *q.picture;
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()), picture.width,
+                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ABGR8888);
+    bool ok = from && to;
+    if (ok) SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    for (int row = 0; row < 3 && ok; ++row)
+        for (int col = 0; col < 3 && ok; ++col) {
+            SDL_Rect src;
+            SDL_Rect dst{xs[col] - xs[0], ys[row] - ys[0], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (!nine.Source(row, col, src) || dst.w <= 0 || dst.h <= 0) continue;
+            ok = (src.w == dst.w && src.h == dst.h) ? SDL_BlitSurface(from, &src, to, &dst) == 0
+                                                    : SDL_SoftStretchLinear(from, &src, to, &dst) == 0;
+        }
+    if (ok) Upload(cached, to);
+    if (!cached.texture)
+        Log::Warning("Cannot put together a nine-sliced picture of " + std::to_string(at.w) + "x" +
+                     std::to_string(at.h) + ": " + SDL_GetError());
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
     Cached& stored = resampled_[key] = cached;
@@ -226,6 +327,18 @@ void Renderer::DrawQuad(const DrawList& list, const engine::DrawQuad& q) {
 
     const Cached* cached = TextureOf(q.picture);
     if (!cached || !cached->texture) return;
+    if (resamples_ && q.NineSliced() && ClipExact(list, q)) {
+        SDL_Rect at;
+        if (const Cached* whole = NineSlicedOf(list, q, at)) {
+            SDL_SetTextureColorMod(whole->texture, r, g, b);
+            SDL_SetTextureAlphaMod(whole->texture, a);
+            SDL_SetTextureBlendMode(whole->texture,
+                                    whole->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_FRect to{float(at.x), float(at.y), float(at.w), float(at.h)};
+            SDL_RenderCopyF(sdl_, whole->texture, nullptr, &to);
+            return;
+        }
+    }
     if (resamples_ && flat && !q.flipX && !q.flipY && !q.NineSliced() && ClipExact(list, q)) {
         const SDL_Rect size = CopiedSize(list, q);
         if (size.w != q.picture->width || size.h != q.picture->height)
@@ -253,40 +366,25 @@ void Renderer::DrawQuad(const DrawList& list, const engine::DrawQuad& q) {
     }
 }
 
-// Nine pieces: corners keep their size, edges stretch one way, the middle both ways. When
-// the rectangle is smaller than its borders they shrink together, keeping their ratio.
-// Mirroring is not applied to nine-sliced pictures (frames and panels are symmetric).
+// Piece by piece: a graphics card's way, and a turned one's.
 void Renderer::DrawNineSlice(const DrawList& list, const engine::DrawQuad& q, SDL_Texture* texture) {
-    const float sf = list.ScaleFactor();
-    const float pw = float(q.picture->width), ph = float(q.picture->height);
-    // Picture rows run downwards: the top border is at row 0.
-    const float srcL = std::min(q.border[0], pw), srcR = std::min(q.border[2], pw - srcL);
-    const float srcT = std::min(q.border[3], ph), srcB = std::min(q.border[1], ph - srcT);
-    Vec2 c = list.ToPixels(q.center);
-    const float w = q.size.x * sf, h = q.size.y * sf;
-    float unit = q.borderUnit * sf;
-    if (srcL + srcR > 0) unit = std::min(unit, w / (srcL + srcR));
-    if (srcT + srcB > 0) unit = std::min(unit, h / (srcT + srcB));
-    const float sx[4] = {0, srcL, pw - srcR, pw}, sy[4] = {0, srcT, ph - srcB, ph};
-    const float dx[4] = {0, srcL * unit, w - srcR * unit, w}, dy[4] = {0, srcT * unit, h - srcB * unit, h};
-    const float x0 = c.x - w * 0.5f, y0 = c.y - h * 0.5f;
+    const NineSlice nine(list, q);
+    const bool flat = Unrotated(q.rotation);
+    int xs[4], ys[4];
+    nine.Edges(xs, ys);
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
-            float sw = sx[col + 1] - sx[col], sh = sy[row + 1] - sy[row];
-            float dw = dx[col + 1] - dx[col], dh = dy[row + 1] - dy[row];
-            if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
-            SDL_Rect src{int(sx[col]), int(sy[row]), int(std::lround(sw)), int(std::lround(sh))};
-            SDL_FRect dst{x0 + dx[col], y0 + dy[row], dw, dh};
-            if (Unrotated(q.rotation)) {
-                // Neighbouring pieces share whole-pixel edges: each rounded on its own, a
-                // fractional scale would leave a one-pixel seam between them.
-                float left = std::round(x0 + dx[col]), right = std::round(x0 + dx[col + 1]);
-                float top = std::round(y0 + dy[row]), bottom = std::round(y0 + dy[row + 1]);
-                dst = {left, top, right - left, bottom - top};
+            SDL_Rect src;
+            if (!nine.Source(row, col, src)) continue;
+            if (flat) {
+                const SDL_FRect dst{float(xs[col]), float(ys[row]), float(xs[col + 1] - xs[col]),
+                                    float(ys[row + 1] - ys[row])};
                 if (dst.w <= 0 || dst.h <= 0) continue;
                 SDL_RenderCopyF(sdl_, texture, &src, &dst);
             } else {
-                SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
+                const SDL_FRect dst{nine.x0 + nine.dx[col], nine.y0 + nine.dy[row],
+                                    nine.dx[col + 1] - nine.dx[col], nine.dy[row + 1] - nine.dy[row]};
+                SDL_FPoint pivot{nine.c.x - dst.x, nine.c.y - dst.y};
                 SDL_RenderCopyExF(sdl_, texture, &src, &dst, -q.rotation, &pivot, SDL_FLIP_NONE);
             }
         }

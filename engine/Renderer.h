@@ -5,6 +5,7 @@
 // for a while: a closed panel's pictures are then kept once, not twice.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -64,6 +66,8 @@ private:
     };
     const Cached* TextureOf(const PicturePtr& picture);
     const Cached* ResampledOf(const PicturePtr& picture, int width, int height);
+    const Cached* NineSlicedOf(const DrawList& list, const engine::DrawQuad& q, SDL_Rect& at);
+    void Upload(Cached& cached, SDL_Surface* pixels);
     bool CoversScreen(const DrawList& list, const engine::DrawQuad& q);
     void DrawQuad(const DrawList& list, const engine::DrawQuad& q);
     void DrawNineSlice(const DrawList& list, const engine::DrawQuad& q, SDL_Texture* texture);
@@ -73,10 +77,13 @@ private:
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::uint64_t, Cached> textures_;
-    // By picture id and size.
+    // By picture id and size; a nine-sliced one also by where its pieces meet and by its
+    // borders.
     struct SizeKey {
         std::uint64_t id;
         int width, height;
+        std::array<int, 4> cuts;
+        std::array<float, 4> border;
         bool operator==(const SizeKey&) const = default;
     };
     struct SizeKeyHash {

@@ -26,6 +26,10 @@ Application* g_instance = nullptr;
 constexpr double MAX_FRAME_TIME = 0.25;
 // Busy frames run at the display's rate; without vsync the loop sleeps to this budget.
 constexpr double FRAME_BUDGET = 1.0 / 60;
+// Drawn by the processor, a frame in which only colours changed (a hint blinking, a text
+// fading) is followed by the next one after this long: a fade of a second is as smooth at
+// thirty steps, and costs half. Moving things and a held pointer keep the full rate.
+constexpr double FADE_FRAME_BUDGET = 1.0 / 30;
 // Idle frames: at most this long between two frames while nothing moves. A routine
 // polling every frame (a clock, a download) sees at least four frames a second.
 constexpr double IDLE_WAIT = 0.25;
@@ -438,10 +442,15 @@ void Application::Draw() {
 
 void Application::Run(std::function<void()> beforeFrame) {
     Uint64 last = SDL_GetPerformanceCounter();
-    bool busy = true;  // the first frame is always drawn
+    bool busy = true;     // the first frame is always drawn
+    double fadeWait = 0;  // the rest of a fading frame's budget, seconds
     stopRun_ = false;
     while (!quit_ && !stopRun_) {
-        if (busy) {
+        if (fadeWait > 0) {
+            // Input ends the wait at once.
+            PumpEvents(true, int(fadeWait * 1000));
+            fadeWait = 0;
+        } else if (busy) {
             PumpEvents(false, 0);
         } else {
             // Asleep until input arrives, a timed routine is due, or the idle wait is over.
@@ -463,13 +472,18 @@ void Application::Run(std::function<void()> beforeFrame) {
         const Input& input = scene_->GetInput();
         if (afterFrame_) afterFrame_();
         Audio::Tick(double(SDL_GetTicks64()) / 1000.0);
-        busy =
-            changed || scene_->GetRoutines().HasFixedWaiters() || input.PointerDown() || input.HasPending();
+        const bool moving =
+            scene_->GetRoutines().HasFixedWaiters() || input.PointerDown() || input.HasPending();
+        busy = changed || moving;
         if (busy) {
             // With vsync the present has already waited for the display; without it (a
             // software renderer, a virtual display) sleep out the rest of the frame.
-            double spent = Seconds(start, SDL_GetPerformanceCounter());
-            if (spent < FRAME_BUDGET) SDL_Delay(Uint32((FRAME_BUDGET - spent) * 1000));
+            const double spent = Seconds(start, SDL_GetPerformanceCounter());
+            const bool fading = changed && !moving && platform_->software && platform_->damage.FadesOnly();
+            if (fading && spent < FADE_FRAME_BUDGET)
+                fadeWait = FADE_FRAME_BUDGET - spent;
+            else if (spent < FRAME_BUDGET)
+                SDL_Delay(Uint32((FRAME_BUDGET - spent) * 1000));
         }
     }
 }

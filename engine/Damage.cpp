@@ -37,11 +37,13 @@ Damage::Drawn Damage::Keep(const DrawQuad& q, const PixelRect& bounds) {
     return d;
 }
 
-bool Damage::SameLook(const Drawn& d, const DrawQuad& q) {
+bool Damage::SamePlace(const Drawn& d, const DrawQuad& q) {
     return d.center == q.center && d.size == q.size && d.rotation == q.rotation && d.flipX == q.flipX &&
-           d.flipY == q.flipY && d.pixelSnap == q.pixelSnap && d.tint == q.tint && d.border == q.border &&
+           d.flipY == q.flipY && d.pixelSnap == q.pixelSnap && d.border == q.border &&
            d.borderUnit == q.borderUnit && SamePicture(d.picture, q.picture);
 }
+
+bool Damage::SameLook(const Drawn& d, const DrawQuad& q) { return d.tint == q.tint && SamePlace(d, q); }
 
 void Damage::Add(const PixelRect& r) {
     if (r.Empty()) return;
@@ -113,6 +115,7 @@ const std::vector<PixelRect>& Damage::Track(const DrawList& list) {
     const auto& quads = list.Quads();
     const std::size_t n = quads.size(), m = last_.size();
     rects_.clear();
+    fadesOnly_ = false;
     bounds_.resize(n);
     for (std::size_t i = 0; i < n; ++i) bounds_[i] = list.Bounds(quads[i]);
     const PixelRect screen = list.Screen();
@@ -153,19 +156,26 @@ const std::vector<PixelRect>& Damage::Track(const DrawList& list) {
         lastKept_[std::size_t(pairedWith_[std::size_t(i)])] = true;
     }
 
+    bool moved = false;
     for (std::size_t i = 0; i < n; ++i) {
         if (!kept_[i]) {
             Add(bounds_[i]);
+            moved = true;
             continue;
         }
         const Drawn& before = last_[std::size_t(pairedWith_[i])];
         if (!SameLook(before, quads[i])) {
             Add(before.bounds);
             Add(bounds_[i]);
+            moved = moved || !SamePlace(before, quads[i]);
         }
     }
     for (std::size_t j = 0; j < m; ++j)
-        if (!lastKept_[j]) Add(last_[j].bounds);
+        if (!lastKept_[j]) {
+            Add(last_[j].bounds);
+            moved = true;
+        }
+    fadesOnly_ = !moved && !rects_.empty();
     MergeOverlapping();
     if (!rects_.empty()) HoldWhole(list);
     if (double(AreaOf(rects_)) > FULL_SHARE * double(screen.Area())) rects_.assign(1, screen);

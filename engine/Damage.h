@@ -36,6 +36,9 @@ public:
     const std::vector<PixelRect>& Track(const DrawList& list);
     // What is on the screen is lost (a resize, an uncovered window): all of it next time.
     void Invalidate() { valid_ = false; }
+    // The last frame tracked changed colours only: every quad stayed where it was, as it
+    // was, in its order, and some were tinted anew (a fade).
+    bool FadesOnly() const { return fadesOnly_; }
 
     // Whether the quad's pixels are the same when only part of it is drawn, by the
     // software renderer (Renderer::ClipExact): the rectangles are drawn by one.
@@ -58,6 +61,7 @@ private:
     };
     static Drawn Keep(const DrawQuad& q, const PixelRect& bounds);
     static bool SameLook(const Drawn& before, const DrawQuad& now);
+    static bool SamePlace(const Drawn& before, const DrawQuad& now);
     void Remember(const DrawList& list);
     // Adds a changed area: into the first rectangle it meets, or as a rectangle of its own
     // while there is room, or else into the one it enlarges least.
@@ -69,6 +73,7 @@ private:
     float scale_ = 0;
     int width_ = 0, height_ = 0;
     bool valid_ = false;
+    bool fadesOnly_ = false;
     std::vector<PixelRect> rects_;
     // Reused from frame to frame: a busy frame allocates nothing.
     struct KeyHash {

@@ -47,6 +47,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     SceneObject* raw = owned.get();
     raw->parent_ = parent;
     parent->children_.push_back(std::move(owned));
+    NoteTreeChange();
     if (!parent->IsAlive()) raw->MarkDead();
     MarkDirty();
     return raw;
@@ -113,6 +114,7 @@ void Scene::FlushDestroys() {
             auto it = std::find_if(o->components_.begin(), o->components_.end(),
                                    [c](auto& p) { return p.get() == c; });
             if (it != o->components_.end()) o->components_.erase(it);
+            NoteTreeChange();
         }
         std::vector<SceneObject*> objects = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -132,6 +134,7 @@ void Scene::FlushDestroys() {
                     c->OnDestroy();
                 }
             std::unique_ptr<SceneObject> gone = o->Detach();
+            NoteTreeChange();
             gone.reset();
         }
     }
@@ -227,13 +230,16 @@ void Scene::Step(float dt) {
         }
     }
     activityChanged_ = false;
-    updating_.clear();
-    CollectUpdating(root_.get());
-    for (auto& ref : updating_) {
-        Component* c = ref.Get();
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+    if (collectedVersion_ != treeVersion_) {
+        updating_.clear();
+        CollectUpdating(root_.get());
+        collectedVersion_ = treeVersion_;
     }
-    updating_.clear();
+    // By index: an Update that changes the tree leaves this frame's list as it is.
+    for (std::size_t i = 0; i < updating_.size(); ++i) {
+        Component* c = updating_[i].Get();
+        if (c && c->updates_ && c->started_ && c->IsActiveAndEnabled()) c->Update();
+    }
 
     routines_.TickFrame(frame_, now_);
     FlushDestroys();

@@ -158,17 +158,43 @@ void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
 
 // --- AudioClip ---
 
+namespace {
+
+std::uint64_t NextClipId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+}  // namespace
+
 AudioClip::AudioClip(std::string name, int channels, std::vector<std::int16_t> samples)
-    : name_(std::move(name)), channels_(channels), samples_(std::move(samples)) {
-    static std::atomic<std::uint64_t> nextId{1};
+    : name_(std::move(name)), channels_(channels), samples_(std::move(samples)), id_(NextClipId()) {
     if (channels_ != 1 && channels_ != 2)
         throw std::invalid_argument("AudioClip " + name_ + ": " + std::to_string(channels_) + " channels");
+    Check();
+}
+
+AudioClip::AudioClip(std::string name, int channels, Make make)
+    : name_(std::move(name)), channels_(channels), make_(std::move(make)), id_(NextClipId()) {
+    if (channels_ != 1 && channels_ != 2)
+        throw std::invalid_argument("AudioClip " + name_ + ": " + std::to_string(channels_) + " channels");
+}
+
+void AudioClip::Check() const {
     if (samples_.size() % std::size_t(channels_) != 0)
         throw std::invalid_argument("AudioClip " + name_ + ": samples do not make whole frames");
-    id_ = nextId++;
+}
+
+void AudioClip::Ready() const {
+    if (!make_) return;
+    Make make = std::move(make_);
+    make_ = nullptr;
+    samples_ = make();
+    Check();
 }
 
 std::vector<std::uint8_t> AudioClip::ToWav() const {
+    Ready();
     const std::uint32_t dataBytes = std::uint32_t(samples_.size() * 2);
     const std::uint32_t blockAlign = std::uint32_t(channels_) * 2;
     std::vector<std::uint8_t> out;

@@ -1,7 +1,9 @@
-// The sound device sleeps through a silence and wakes with the next sound: a game left
-// alone must not keep the mixer's thread waking 43 times a second for nothing.
+// Sound costs only what is heard: the device sleeps through a silence and wakes with the
+// next sound (a game left alone must not keep the mixer's thread waking 43 times a second
+// for nothing), and a clip made on demand is made when first played, once.
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <SDL.h>
@@ -71,6 +73,28 @@ TEST_F(AudioDeviceTest, AVideosSoundTrackKeepsItAwake) {
     EXPECT_TRUE(Audio::Asleep());
     Audio::Wake();  // as a video about to play does
     EXPECT_FALSE(Audio::Asleep());
+}
+
+TEST_F(AudioDeviceTest, AClipMadeOnDemandIsMadeWhenFirstPlayedAndOnlyOnce) {
+    int made = 0;
+    auto lazy = std::make_shared<AudioClip>("lazy", 1, [&made] {
+        ++made;
+        return std::vector<std::int16_t>(AudioClip::SAMPLE_RATE / 10, 100);
+    });
+    EXPECT_FALSE(lazy->Made());
+    EXPECT_EQ(made, 0);
+    AudioSource* source = Source();
+    source->clip = lazy;
+    source->Play();
+    EXPECT_TRUE(lazy->Made());
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(lazy->Length(), 0.1f);
+    source->Play();
+    EXPECT_EQ(made, 1);
+
+    // A maker that gives half a stereo frame fails where the clip is first used.
+    auto broken = std::make_shared<AudioClip>("broken", 2, [] { return std::vector<std::int16_t>(3, 0); });
+    EXPECT_THROW(broken->Frames(), std::invalid_argument);
 }
 
 }  // namespace

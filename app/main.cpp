@@ -43,8 +43,6 @@ int main(int argc, char** argv) {
     options.renderer = line->renderer;
     engine::Application app(options);
     if (!app.Init()) return 1;
-    // Headless runs open no sound device; a window without one plays silently.
-    engine::Audio::Init(line->headless);
     BuildGameScene(app);
     AppSettings::Load(app.DataDir()).ApplyTo(app.GetScene());
 
@@ -55,6 +53,9 @@ int main(int argc, char** argv) {
     RegisterFlowCommands(driver);
     RegisterUiCommands(driver);
     driver.Frames(1);  // the scene starts: every Start runs before the first command
+    // Headless runs open no sound device; a window without one plays silently. Opened once
+    // the first frame (the splash) is on the screen: nothing sounds before it.
+    engine::Audio::Init(line->headless);
 
     int result = 0;
     if (script) {

@@ -22,7 +22,8 @@ namespace {
 Application* g_instance = nullptr;
 
 // A frame after a long stall (a dragged window, a suspended laptop) counts as this much,
-// so that nothing jumps across the table.
+// so that nothing jumps across the table. An idle frame (nothing moved) counts as long as
+// it waited, up to a little over the idle wait: the game's clock keeps the real time.
 constexpr double MAX_FRAME_TIME = 0.25;
 // Busy frames run at the display's rate; without vsync the loop sleeps to this budget.
 constexpr double FRAME_BUDGET = 1.0 / 60;
@@ -31,8 +32,12 @@ constexpr double FRAME_BUDGET = 1.0 / 60;
 // thirty steps, and costs half. Moving things and a held pointer keep the full rate.
 constexpr double FADE_FRAME_BUDGET = 1.0 / 30;
 // Idle frames: at most this long between two frames while nothing moves. A routine
-// polling every frame (a clock, a download) sees at least four frames a second.
-constexpr double IDLE_WAIT = 0.25;
+// polling every frame (a clock, a download) sees at least two frames a second: the clock's
+// seconds still come one a second, and each wake costs a process its slice of the
+// scheduler and the display's connection (about 0.1 ms on a virtual machine), which is most
+// of what a game left alone costs.
+constexpr double IDLE_WAIT = 0.5;
+constexpr double MAX_IDLE_FRAME_TIME = IDLE_WAIT * 1.5;
 
 double Seconds(Uint64 from, Uint64 to) { return double(to - from) / double(SDL_GetPerformanceFrequency()); }
 
@@ -461,7 +466,7 @@ void Application::Run(std::function<void()> beforeFrame) {
         }
         if (quit_) break;
         Uint64 start = SDL_GetPerformanceCounter();
-        float dt = float(std::min(Seconds(last, start), MAX_FRAME_TIME));
+        float dt = float(std::min(Seconds(last, start), busy ? MAX_FRAME_TIME : MAX_IDLE_FRAME_TIME));
         last = start;
         if (beforeFrame) beforeFrame();
         if (quit_) break;

@@ -9,8 +9,9 @@
 // rectangle is covered in both frames only by paired quads that are drawn the same, in the
 // same order, so it already shows what a full redraw would put there. Inside a rectangle
 // everything is drawn again, clipped; a quad whose drawing changes when only part of it
-// is drawn (one resampled to another size, or turned) is never cut: a rectangle that
-// reaches into it grows to hold all of it.
+// is drawn (a turned or mirrored one, or one too large to be drawn at its size beforehand:
+// see Renderer::ClipExact) is never cut: a rectangle that reaches into it grows to hold
+// all of it.
 #pragma once
 
 #include <array>

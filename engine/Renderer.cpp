@@ -125,10 +125,10 @@ const Renderer::Cached* Renderer::TextureOf(const PicturePtr& picture) {
     return &(textures_[picture->id] = cached);
 }
 
-// Resampled as SDL's software renderer resamples a picture it copies to another size
-// (bilinear, into a picture of the target size, then copied), but once, not every frame.
-const Renderer::Cached* Renderer::ResampledOf(const PicturePtr& picture, int width, int height) {
-    const SizeKey key{picture->id, width, height, {}, {}};
+// A picture drawn anew at another size, once: found under its key while its picture lives,
+// else made by `make` from the picture into an empty picture of that size.
+const Renderer::Cached* Renderer::Resampled(const SizeKey& key, const PicturePtr& picture,
+                                            const Resampling& make) {
     auto it = resampled_.find(key);
     if (it != resampled_.end()) {
         if (it->second.picture.lock() == picture) {
@@ -142,30 +142,35 @@ const Renderer::Cached* Renderer::ResampledOf(const PicturePtr& picture, int wid
     SDL_Surface* from =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->pixels.data()), picture->width,
                                            picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_ABGR8888);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) Upload(cached, to);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (from && to) SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    if (from && to && make(from, to)) {
+        cached.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                           key.width, key.height);
+        if (cached.texture) {
+            SDL_UpdateTexture(cached.texture, nullptr, to->pixels, to->pitch);
+            cached.opaque = Opaque(static_cast<const std::uint32_t*>(to->pixels),
+                                   std::size_t(key.width) * std::size_t(key.height));
+            ++uploads_;
+        }
+    }
+    // Kept even when it failed, so that it is reported once, not every frame.
     if (!cached.texture)
-        Log::Warning("Cannot resample a picture of " + std::to_string(picture->width) + "x" +
-                     std::to_string(picture->height) + " to " + std::to_string(width) + "x" +
-                     std::to_string(height) + ": " + SDL_GetError());
+        Log::Warning("Cannot draw a picture of " + std::to_string(picture->width) + "x" +
+                     std::to_string(picture->height) + " at " + std::to_string(key.width) + "x" +
+                     std::to_string(key.height) + ": " + SDL_GetError());
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
     Cached& stored = resampled_[key] = cached;
     return stored.texture ? &stored : nullptr;
 }
 
-void Renderer::Upload(Cached& cached, SDL_Surface* pixels) {
-    const int width = pixels->w, height = pixels->h;
-    {
-        cached.texture =
-            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
-        if (cached.texture) {
-            SDL_UpdateTexture(cached.texture, nullptr, pixels->pixels, pixels->pitch);
-            cached.opaque = Opaque(static_cast<const std::uint32_t*>(pixels->pixels),
-                                   std::size_t(width) * std::size_t(height));
-            ++uploads_;
-        }
-    }
+// Resampled as SDL's software renderer resamples a picture it copies to another size
+// (bilinear, into a picture of the target size, then copied), but once, not every frame.
+const Renderer::Cached* Renderer::ResampledOf(const PicturePtr& picture, int width, int height) {
+    return Resampled({picture->id, width, height, {}, {}}, picture, [](SDL_Surface* from, SDL_Surface* to) {
+        return SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    });
 }
 
 // The nine pieces put together once at the size they are shown at, each resampled as the
@@ -179,39 +184,19 @@ const Renderer::Cached* Renderer::NineSlicedOf(const DrawList& list, const engin
     at = {xs[0], ys[0], xs[3] - xs[0], ys[3] - ys[0]};
     const SizeKey key{
         q.picture->id, at.w, at.h, {xs[1] - xs[0], xs[2] - xs[0], ys[1] - ys[0], ys[2] - ys[0]}, q.border};
-    auto it = resampled_.find(key);
-    if (it != resampled_.end()) {
-        if (it->second.picture.lock() == q.picture) {
-            it->second.shown = frame_;
-            return it->second.texture ? &it->second : nullptr;
-        }
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        resampled_.erase(it);
-    }
-    Cached cached{nullptr, q.picture, false, frame_};
-    const Picture& picture = *q.picture;
-    SDL_Surface* from =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()), picture.width,
-                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ABGR8888);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ABGR8888);
-    bool ok = from && to;
-    if (ok) SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-    for (int row = 0; row < 3 && ok; ++row)
-        for (int col = 0; col < 3 && ok; ++col) {
-            SDL_Rect src;
-            SDL_Rect dst{xs[col] - xs[0], ys[row] - ys[0], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
-            if (!nine.Source(row, col, src) || dst.w <= 0 || dst.h <= 0) continue;
-            ok = (src.w == dst.w && src.h == dst.h) ? SDL_BlitSurface(from, &src, to, &dst) == 0
-                                                    : SDL_SoftStretchLinear(from, &src, to, &dst) == 0;
-        }
-    if (ok) Upload(cached, to);
-    if (!cached.texture)
-        Log::Warning("Cannot put together a nine-sliced picture of " + std::to_string(at.w) + "x" +
-                     std::to_string(at.h) + ": " + SDL_GetError());
-    if (from) SDL_FreeSurface(from);
-    if (to) SDL_FreeSurface(to);
-    Cached& stored = resampled_[key] = cached;
-    return stored.texture ? &stored : nullptr;
+    return Resampled(key, q.picture, [&](SDL_Surface* from, SDL_Surface* to) {
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                SDL_Rect src;
+                SDL_Rect dst{xs[col] - xs[0], ys[row] - ys[0], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+                if (!nine.Source(row, col, src) || dst.w <= 0 || dst.h <= 0) continue;
+                const bool ok = (src.w == dst.w && src.h == dst.h)
+                                    ? SDL_BlitSurface(from, &src, to, &dst) == 0
+                                    : SDL_SoftStretchLinear(from, &src, to, &dst) == 0;
+                if (!ok) return false;
+            }
+        return true;
+    });
 }
 
 void Renderer::MarkShown(const DrawList& list) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -41,16 +42,16 @@ public:
     // outside them keeps what the target showed before. Does not present.
     void Render(const DrawList& list, const std::vector<PixelRect>& rects);
 
-    // Pictures shown at another size than their own, flat and unmirrored, are resampled
-    // once into a texture of that size by a software renderer and then copied pixel for
-    // pixel: a card's shadow or an icon costs a copy per frame instead of a resampling, and
-    // the copy is the same whether all of it or only part of it is drawn (see Damage).
-    // Larger ones are resampled as they are drawn: a screen's worth would cost more memory
-    // than it saves time.
+    // Pictures shown at another size than their own, flat and unmirrored, and nine-sliced
+    // ones, are drawn once at that size into a texture by a software renderer and then
+    // copied pixel for pixel: a card's shadow or the hint's light costs a copy per frame
+    // instead of resamplings, and the copy is the same whether all of it or only part of
+    // it is drawn (see Damage). Larger ones are resampled as they are drawn: a screen's
+    // worth would cost more memory than it saves time.
     static constexpr long long MAX_RESAMPLED_PIXELS = 512 * 512;
     // Whether a software renderer draws the quad's pixels the same when only part of it is
-    // drawn: flat solids, and flat unmirrored pictures copied at their own size or
-    // resampled beforehand.
+    // drawn: flat solids, and flat pictures copied at their own size or drawn at their
+    // size beforehand.
     static bool ClipExact(const DrawList& list, const DrawQuad& q);
 
     std::size_t CachedTextures() const { return textures_.size() + resampled_.size(); }
@@ -67,7 +68,6 @@ private:
     const Cached* TextureOf(const PicturePtr& picture);
     const Cached* ResampledOf(const PicturePtr& picture, int width, int height);
     const Cached* NineSlicedOf(const DrawList& list, const engine::DrawQuad& q, SDL_Rect& at);
-    void Upload(Cached& cached, SDL_Surface* pixels);
     bool CoversScreen(const DrawList& list, const engine::DrawQuad& q);
     void DrawQuad(const DrawList& list, const engine::DrawQuad& q);
     void DrawNineSlice(const DrawList& list, const engine::DrawQuad& q, SDL_Texture* texture);
@@ -92,6 +92,8 @@ private:
         }
     };
     std::unordered_map<SizeKey, Cached, SizeKeyHash> resampled_;
+    using Resampling = std::function<bool(SDL_Surface* from, SDL_Surface* to)>;
+    const Cached* Resampled(const SizeKey& key, const PicturePtr& picture, const Resampling& make);
     bool resamples_ = false;  // a software renderer
     std::uint64_t uploads_ = 0;
     std::uint64_t frame_ = 0;

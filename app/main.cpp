@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     // Headless runs open no sound device; a window without one plays silently. Opened once
     // the first frame (the splash) is on the screen: nothing sounds before it.
     engine::Audio::Init(line->headless);
+    app.AddFrameHook([] { engine::Audio::Tick(); });
 
     int result = 0;
     if (script) {

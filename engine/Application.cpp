@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/Audio.h"
 #include "engine/Damage.h"
 #include "engine/Draw.h"
 #include "engine/Files.h"
@@ -476,7 +475,7 @@ void Application::Run(std::function<void()> beforeFrame) {
         if (changed) Draw();
         const Input& input = scene_->GetInput();
         if (afterFrame_) afterFrame_();
-        Audio::Tick(double(SDL_GetTicks64()) / 1000.0);
+        for (auto& hook : frameHooks_) hook();
         const bool moving =
             scene_->GetRoutines().HasFixedWaiters() || input.PointerDown() || input.HasPending();
         busy = changed || moving;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/RendererChoice.h"
 #include "engine/Scene.h"
@@ -76,6 +77,9 @@ public:
     const DrawList& BuildFrame();
     // Runs after each frame, stepped or run (tests watch every frame with it).
     void SetAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+    // Runs after each frame of the real clock (Run): what keeps time with the world outside,
+    // as the sound device closing after a silence.
+    void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
 private:
     struct Platform;
@@ -90,6 +94,7 @@ private:
     bool stopRun_ = false;
     std::uint64_t framesDrawn_ = 0;
     std::function<void()> afterFrame_;
+    std::vector<std::function<void()>> frameHooks_;
     int virtualWidth_ = 1080, virtualHeight_ = 1920;
 };
 

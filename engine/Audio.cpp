@@ -308,6 +308,8 @@ void Audio::Tick(double now) {
     d.asleep = true;
 }
 
+void Audio::Tick() { Tick(RealNow()); }
+
 bool Audio::Asleep() { return Dev().open && Dev().asleep; }
 
 bool AudioSource::IsPlaying() const {

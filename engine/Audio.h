@@ -101,8 +101,10 @@ public:
     static void Wake();
     static void SleepIfSilent();
     static inline bool keepAwake = false;
-    // Once a frame, with the real clock's seconds: closes the device after a silence.
+    // Once a frame, with the real clock's seconds (by default, now): closes the device after
+    // a silence.
     static void Tick(double now);
+    static void Tick();
     // The device is closed for the silence (it still counts as there).
     static bool Asleep();
     // Opens the sound device, unless headless. Returns whether a device is open. A device

@@ -75,7 +75,8 @@ start_game() {
   rm -rf "$run"; mkdir -p "$run"; cp -r "$OUT/saved" "$run/data"
   "$PROBE" map "$run/map" -- "$@" --data-dir "$run/data" >"$run/log" 2>&1 &
   PROBE_PID=$!
-  for _ in $(seq 1000); do [ -s "$run/map" ] && break; sleep 0.01; done
+  for _ in $(seq 2000); do [ -s "$run/map" ] && break; sleep 0.01; done
+  [ -s "$run/map" ] || { echo "no window from $* within 20 s: $(head -5 "$run/log")" >&2; exit 1; }
   read -r GAME_PID MAP_MS <"$run/map"
 }
 stop_game() {
@@ -98,8 +99,11 @@ measure() {
   sleep 6
   local rss
   rss=$(awk '/^VmRSS/ {print $2}' "/proc/$GAME_PID/status")
+  # The window that stays: a game drawing with OpenGL on this display had a first one
+  # replaced at start.
   local window
-  window=$(xdotool search --pid "$GAME_PID" --name "Quenlow Solitaire" | head -1)
+  window=$(xdotool search --onlyvisible --pid "$GAME_PID" --name "Quenlow Solitaire" | tail -1)
+  [ -n "$window" ] || { echo "no window of ${GAMES[$n]} (see $run/log)" >&2; exit 1; }
   eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/W/')"
   # The Six of Diamonds, alone on the first column, carried in 200 steps onto the Seven of Clubs.
   local moves=() x0 y0 x1 y1

@@ -49,6 +49,10 @@ long WindowPid(Display* display, Window window) {
     return pid;
 }
 
+// A window may be gone by the time its property is read (a first window replaced at once):
+// the request fails, and the destroy that follows in the queue tells the rest.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
 // Waits for the next event, at most until the deadline; false when the time is up.
 bool NextEvent(Display* display, XEvent& event, double deadlineMs) {
     while (XPending(display) == 0) {
@@ -82,6 +86,7 @@ int Map(char** argv) {
         std::fprintf(stderr, "window_probe: no display\n");
         return 2;
     }
+    XSetErrorHandler(&IgnoreErrors);
     // Every top-level window is a child of the root: its map is a substructure event there.
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);

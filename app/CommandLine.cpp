@@ -49,8 +49,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         };
         if (a == "--headless") {
             line.headless = true;
-        } else if (a == "--software") {
-            line.softwareRenderer = true;
+        } else if (a == "--software" || a == "--gpu") {
+            const auto wanted = a == "--software" ? engine::RendererChoice::Preference::Software
+                                                  : engine::RendererChoice::Preference::Gpu;
+            if (line.renderer != engine::RendererChoice::Preference::Automatic && line.renderer != wanted) {
+                error = "--software and --gpu exclude each other";
+                return std::nullopt;
+            }
+            line.renderer = wanted;
         } else if (a == "--help" || a == "-h") {
             line.help = true;
         } else if (a == "--data-dir") {
@@ -87,6 +93,8 @@ std::string CommandLine::Help() {
            "  --script FILE|-     drive the game with commands from FILE (or standard input)\n"
            "  --log FILE          write the diagnostic log to FILE (default: log.txt in the data folder)\n"
            "  --window WxH        window size at start (default: as it was left, first 540x960)\n"
-           "  --software          draw without the graphics card (lighter where there is none)\n"
+           "  --software          draw with the processor, redrawing only what changed (the default\n"
+           "                      where OpenGL is missing or itself drawn by the processor)\n"
+           "  --gpu               draw with the graphics card (the default where there is one)\n"
            "  --help              this text\n";
 }

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/RendererChoice.h"
+
 struct CommandLine {
     bool headless = false;
     bool help = false;
-    bool softwareRenderer = false;
+    // --software and --gpu force what draws; by default it follows what the machine has.
+    engine::RendererChoice::Preference renderer = engine::RendererChoice::Preference::Automatic;
     std::string dataDir;
     std::string script;  // a file, or "-" for standard input
     std::string logFile;

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     options.logFile = line->logFile;
     options.windowWidth = line->windowWidth;
     options.windowHeight = line->windowHeight;
-    options.softwareRenderer = line->softwareRenderer;
+    options.renderer = line->renderer;
     options.rememberWindow = true;
     options.windowSizeGiven = line->windowSizeGiven;
     // SIGTERM, SIGINT and SIGHUP quit as the menu does, in every mode: saved, status 0.
@@ -70,6 +70,10 @@ int main(int argc, char** argv) {
     RegisterDailyCommands(driver, [&cloud](const std::string& date) { cloud.SetDate(date); });
     RegisterAutoplayCommand(driver);
     driver.Frames(1);  // the scene starts: every Start runs before the first command
+    // Headless runs open no sound device; a window without one plays silently. Opened once
+    // the first frame (the splash) is on the screen: nothing sounds before it.
+    engine::Audio::Init(line->headless);
+    app.AddFrameHook([] { engine::Audio::Tick(); });
 
     int result = 0;
     if (script) {

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/Damage.h"
 #include "engine/Draw.h"
 #include "engine/Files.h"
 #include "engine/Graphics.h"
@@ -26,13 +27,22 @@ namespace {
 Application* g_instance = nullptr;
 
 // A frame after a long stall (a dragged window, a suspended laptop) counts as this much,
-// so that nothing jumps across the table.
+// so that nothing jumps across the table. An idle frame (nothing moved) counts as long as
+// it waited, up to a little over the idle wait: the game's clock keeps the real time.
 constexpr double MAX_FRAME_TIME = 0.25;
 // Busy frames run at the display's rate; without vsync the loop sleeps to this budget.
 constexpr double FRAME_BUDGET = 1.0 / 60;
+// Drawn by the processor, a frame in which only colours changed (a hint blinking, a text
+// fading) is followed by the next one after this long: a fade of a second is as smooth at
+// thirty steps, and costs half. Moving things and a held pointer keep the full rate.
+constexpr double FADE_FRAME_BUDGET = 1.0 / 30;
 // Idle frames: at most this long between two frames while nothing moves. A routine
-// polling every frame (a clock, a download) sees at least four frames a second.
-constexpr double IDLE_WAIT = 0.25;
+// polling every frame (a clock, a download) sees at least two frames a second: the clock's
+// seconds still come one a second, and each wake costs a process its slice of the
+// scheduler and the display's connection (about 0.1 ms on a virtual machine), which is most
+// of what a game left alone costs.
+constexpr double IDLE_WAIT = 0.5;
+constexpr double MAX_IDLE_FRAME_TIME = IDLE_WAIT * 1.5;
 
 // Whether a window at (x, y) would show its top-left part on one of the displays now
 // connected: a place kept from a display that is gone opens centred instead.
@@ -88,6 +98,11 @@ struct Application::Platform {
     SDL_Renderer* shotSdl = nullptr;
     std::unique_ptr<Renderer> shotRenderer;
     DrawList list;
+    // Software: the window's surface keeps the last frame, and only what changed is drawn
+    // again and handed to the display.
+    bool software = false;
+    Damage damage;
+    std::vector<SDL_Rect> presentRects;
     bool videoStarted = false;
     bool logOpened = false;
     // The window's place as the player left it, kept in placeFile (empty: not kept).
@@ -120,6 +135,7 @@ struct Application::Platform {
     void LoadPlace(const AppOptions& options, const std::string& dataDir);
     void NotePlace();
     void ToggleFullScreen();
+    void Present(Application& app, const std::vector<PixelRect>& rects);
     void SyncCanvas(Application& app);
     void FillList(Application& app);
     bool EnsureShotTarget(int width, int height);
@@ -144,31 +160,73 @@ void Application::Platform::LoadPlace(const AppOptions& options, const std::stri
     place = *kept;
 }
 
+namespace {
+
+// Whether SDL's first choice of accelerated renderer draws with OpenGL: then the window is
+// made for OpenGL from the start, where SDL would otherwise replace it by one that can (a
+// second window mapped, and a flicker, at every start).
+bool AcceleratedIsOpenGl() {
+    SDL_RendererInfo info;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i)
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED))
+            return std::string(info.name).rfind("opengl", 0) == 0;
+    return false;
+}
+
+std::string Milliseconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000);
+    return text;
+}
+
+}  // namespace
+
 bool Application::Platform::OpenWindow(const AppOptions& options) {
+    const Uint64 probing = SDL_GetPerformanceCounter();
+    // Forced, nothing needs probing.
+    const bool automatic = options.renderer == RendererChoice::Preference::Automatic;
+    RendererChoice::Decision choice = RendererChoice::Decide(
+        options.renderer, automatic ? RendererChoice::Probe() : RendererChoice::Facts{});
     int x = place.hasPosition ? place.x : int(SDL_WINDOWPOS_CENTERED);
     int y = place.hasPosition ? place.y : int(SDL_WINDOWPOS_CENTERED);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (place.maximized) flags |= SDL_WINDOW_MAXIMIZED;
     if (place.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!choice.software && AcceleratedIsOpenGl()) flags |= SDL_WINDOW_OPENGL;
     window = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
+    if (!window && (flags & SDL_WINDOW_OPENGL))
+        window = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags & ~SDL_WINDOW_OPENGL);
     if (!window) {
         Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(window, WindowPlace::MIN_WIDTH, WindowPlace::MIN_HEIGHT);
-    if (!options.softwareRenderer) {
+    if (!choice.software) {
         sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdl)
-            Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
-                         "), drawing in software");
+        const std::string gl = sdl ? RendererChoice::GlRendererOf(sdl) : "";
+        if (!sdl) {
+            choice = {true, false, std::string("no accelerated renderer: ") + SDL_GetError()};
+        } else if (choice.confirm && RendererChoice::IsSoftwareRasteriser(gl)) {
+            // The driver is loaded by now and stays; what is saved is every frame after.
+            SDL_DestroyRenderer(sdl);
+            sdl = nullptr;
+            choice = {true, false, "OpenGL here is " + gl + ", drawn by the processor"};
+        } else if (!gl.empty()) {
+            choice.reason += ": " + gl;
+        }
     }
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (choice.software) {
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        software = true;
+    }
     if (!sdl) {
         Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
+    const std::string name = SDL_GetRendererInfo(sdl, &info) == 0 ? info.name : "unknown";
+    Log::Info("Renderer: " + name + " (" + choice.reason + "; chosen in " +
+              Milliseconds(Seconds(probing, SDL_GetPerformanceCounter())) + ")");
     renderer = std::make_unique<Renderer>(sdl);
     return true;
 }
@@ -196,6 +254,18 @@ void Application::Platform::ToggleFullScreen() {
     }
     Log::Info(on ? "Full screen on" : "Full screen off");
     place.fullScreen = on;
+}
+
+// Hands the redrawn rectangles to the display; the rest of the window already shows them.
+void Application::Platform::Present(Application& app, const std::vector<PixelRect>& rects) {
+    SDL_RenderFlush(sdl);
+    presentRects.clear();
+    for (const PixelRect& r : rects) presentRects.push_back({r.x, r.y, r.w, r.h});
+    if (SDL_UpdateWindowSurfaceRects(window, presentRects.data(), int(presentRects.size())) != 0) {
+        // The window's surface went with a resize not yet seen: all of it, next frame.
+        damage.Invalidate();
+        app.scene_->MarkDirty();
+    }
 }
 
 // The canvas follows the drawable size: on start, on every resize, and when the scene
@@ -303,15 +373,19 @@ void Application::Platform::HandleEvent(Application& app, const SDL_Event& e, bo
                 NotePlace();
             // Uncovered or resized: what was on the screen is gone and must be drawn again.
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                damage.Invalidate();
                 scene.MarkDirty();
+            }
             return;
         case SDL_RENDER_DEVICE_RESET:
             // Every texture is lost with the device: start the cache afresh.
             renderer = std::make_unique<Renderer>(sdl);
+            damage.Invalidate();
             scene.MarkDirty();
             return;
         case SDL_RENDER_TARGETS_RESET:
+            damage.Invalidate();
             scene.MarkDirty();
             return;
         case SDL_KEYDOWN:
@@ -398,8 +472,9 @@ bool Application::Init() {
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         // A card game left open must not keep the screen awake.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        // Otherwise SDL presents a software renderer's pixels through OpenGL after all.
-        if (options_.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The software renderer draws into the window's own surface, handed to the display
+        // as it is (on X11 through shared memory), not through OpenGL after all.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("Cannot start the video: ") + SDL_GetError());
             return false;
@@ -547,21 +622,43 @@ void Application::Guarded(F&& part) {
     }
 }
 
-void Application::Draw() {
-    if (!platform_->renderer) return;
+bool Application::DrawsInSoftware() const { return platform_->software; }
+
+const DrawList& Application::BuildFrame() {
     platform_->FillList(*this);
-    platform_->renderer->Render(platform_->list);
-    SDL_RenderPresent(platform_->sdl);
-    ++framesDrawn_;
+    return platform_->list;
+}
+
+void Application::Draw() {
+    Platform& p = *platform_;
+    if (!p.renderer) return;
+    p.FillList(*this);
+    if (p.software) {
+        const std::vector<PixelRect>& rects = p.damage.Track(p.list);
+        if (!rects.empty()) {
+            p.renderer->Render(p.list, rects);
+            p.Present(*this, rects);
+            ++framesDrawn_;
+        }
+    } else {
+        p.renderer->Render(p.list);
+        SDL_RenderPresent(p.sdl);
+        ++framesDrawn_;
+    }
     scene_->ClearDirty();
 }
 
 void Application::Run(std::function<void()> beforeFrame) {
     Uint64 last = SDL_GetPerformanceCounter();
-    bool busy = true;  // the first frame is always drawn
+    bool busy = true;     // the first frame is always drawn
+    double fadeWait = 0;  // the rest of a fading frame's budget, seconds
     stopRun_ = false;
     while (!quit_ && !stopRun_) {
-        if (busy) {
+        if (fadeWait > 0) {
+            // Input ends the wait at once.
+            Guarded([&] { PumpEvents(true, int(fadeWait * 1000)); });
+            fadeWait = 0;
+        } else if (busy) {
             Guarded([&] { PumpEvents(false, 0); });
         } else {
             // Asleep until input arrives, a timed routine is due, or the idle wait is over.
@@ -572,7 +669,7 @@ void Application::Run(std::function<void()> beforeFrame) {
         }
         if (quit_) break;
         Uint64 start = SDL_GetPerformanceCounter();
-        float dt = float(std::min(Seconds(last, start), MAX_FRAME_TIME));
+        float dt = float(std::min(Seconds(last, start), busy ? MAX_FRAME_TIME : MAX_IDLE_FRAME_TIME));
         last = start;
         if (beforeFrame) beforeFrame();
         if (quit_) break;
@@ -581,13 +678,20 @@ void Application::Run(std::function<void()> beforeFrame) {
         const bool changed = scene_->IsDirty();
         if (changed) Draw();
         const Input& input = scene_->GetInput();
-        busy =
-            changed || scene_->GetRoutines().HasFixedWaiters() || input.PointerDown() || input.HasPending();
+        if (afterFrame_) afterFrame_();
+        for (auto& hook : frameHooks_) hook();
+        const bool moving =
+            scene_->GetRoutines().HasFixedWaiters() || input.PointerDown() || input.HasPending();
+        busy = changed || moving;
         if (busy) {
             // With vsync the present has already waited for the display; without it (a
             // software renderer, a virtual display) sleep out the rest of the frame.
-            double spent = Seconds(start, SDL_GetPerformanceCounter());
-            if (spent < FRAME_BUDGET) SDL_Delay(Uint32((FRAME_BUDGET - spent) * 1000));
+            const double spent = Seconds(start, SDL_GetPerformanceCounter());
+            const bool fading = changed && !moving && platform_->software && platform_->damage.FadesOnly();
+            if (fading && spent < FADE_FRAME_BUDGET)
+                fadeWait = FADE_FRAME_BUDGET - spent;
+            else if (spent < FRAME_BUDGET)
+                SDL_Delay(Uint32((FRAME_BUDGET - spent) * 1000));
         }
     }
 }
@@ -606,6 +710,7 @@ void Application::StepFrame(float dt) {
     platform_->SyncCanvas(*this);
     Guarded([&] { scene_->Step(dt); });
     if (platform_->window && scene_->IsDirty()) Draw();
+    if (afterFrame_) afterFrame_();
 }
 
 bool Application::Screenshot(const std::string& path) {

@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Picture.h"
+#include "engine/RendererChoice.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -19,16 +21,16 @@ struct AppOptions {
     int windowWidth = 540;     // logical window size at start (portrait phone shape)
     int windowHeight = 960;
     std::string title = "Quenlow Solitaire";
-    // Draw with SDL's own software renderer straight into the window. For displays without
-    // a graphics card (a virtual display, a remote desktop): there the "accelerated"
-    // renderer is OpenGL rasterised on the processor, which costs about 100 ms and 75 MiB
-    // more at start for no speed.
-    bool softwareRenderer = false;
+    // What draws the window: chosen by what the machine has (see RendererChoice), or forced
+    // to SDL's software renderer or to the graphics card.
+    RendererChoice::Preference renderer = RendererChoice::Preference::Automatic;
     // Keep the window's size, position and full screen in "window.json" in the data folder
     // and open it there again. A size given here (windowSizeGiven) wins over the one kept.
     bool rememberWindow = false;
     bool windowSizeGiven = false;
 };
+
+class DrawList;
 
 class Application {
 public:
@@ -92,8 +94,19 @@ public:
     // may end it from there without a word, so the game keeps itself now.
     std::function<void()> onBackground;
 
-    // Frames actually drawn (for tests and benchmarks of the idle loop).
+    // Frames actually drawn (for tests and benchmarks of the idle loop): with the software
+    // renderer, frames in which something on the screen changed.
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
+    // Whether the window is drawn by the software renderer, frame upon frame, redrawing
+    // only what changed (else by the graphics card, whole frames).
+    bool DrawsInSoftware() const;
+    // The current frame as it would be drawn now, into a list owned by the application.
+    const DrawList& BuildFrame();
+    // Runs after each frame, stepped or run (tests watch every frame with it).
+    void SetAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+    // Runs after each frame of the real clock (Run): what keeps time with the world outside,
+    // as the sound device closing after a silence.
+    void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
 private:
     struct Platform;
@@ -112,6 +125,8 @@ private:
     bool quit_ = false;
     bool stopRun_ = false;
     std::uint64_t framesDrawn_ = 0;
+    std::function<void()> afterFrame_;
+    std::vector<std::function<void()>> frameHooks_;
     int virtualWidth_ = 1080, virtualHeight_ = 1920;
 };
 

@@ -21,6 +21,10 @@ constexpr int INITIAL_CHANNELS = 32;
 constexpr int MAX_CHANNELS = 256;
 // About 23 ms of latency at 44.1 kHz: a card tap must sound with the tap.
 constexpr int MIX_CHUNK_SIZE = 1024;
+// Silence for this long closes the device. Paused, a device still wakes its thread for
+// every buffer (43 times a second), which is most of what a game left alone costs; closed,
+// it costs nothing, and the next sound opens it again (a few milliseconds, once).
+constexpr double CLOSE_AFTER_SILENCE = 5;
 
 struct CachedChunk {
     std::weak_ptr<const AudioClip> clip;
@@ -29,7 +33,11 @@ struct CachedChunk {
 
 // Main thread only, like everything that starts or stops sounds.
 struct Device {
-    bool open = false;
+    bool open = false;    // there is a device: plays go to it
+    bool asleep = false;  // closed after a silence; the next sound opens it again
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    double lastHeard = 0;  // when something last played, in seconds of the real clock
     // Per channel, the token of the play that holds it. A source only ever halts its
     // channel while the token is still its own: once its sound has ended the channel may
     // already carry somebody else's.
@@ -103,6 +111,35 @@ int FreeChannel() {
 
 int MixerVolume(float volume) { return int(volume * MIX_MAX_VOLUME + 0.5f); }
 
+double RealNow() { return double(SDL_GetTicks64()) / 1000.0; }
+
+bool OpenMixer() { return Mix_OpenAudio(AudioClip::SAMPLE_RATE, AUDIO_S16SYS, 2, MIX_CHUNK_SIZE) == 0; }
+
+// Opens the device again after a silence, as it was: the same channels, paused. Sounds made
+// ready for another format than the one it opens with are made again.
+bool Reopen() {
+    Device& d = Dev();
+    if (!OpenMixer()) {
+        Log::Warning(std::string("The sound device cannot be opened again, the game goes on silently: ") +
+                     Mix_GetError());
+        d.open = d.asleep = false;
+        d.owners.clear();
+        FreeChunks();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudio(1);
+    Mix_AllocateChannels(int(d.owners.size()));
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (rate != d.rate || format != d.format || channels != d.channels) FreeChunks();
+    d.rate = rate, d.format = format, d.channels = channels;
+    d.asleep = false;
+    d.lastHeard = RealNow();
+    return true;
+}
+
 void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(std::uint8_t(v & 0xff));
     out.push_back(std::uint8_t((v >> 8) & 0xff));
@@ -121,17 +158,43 @@ void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
 
 // --- AudioClip ---
 
+namespace {
+
+std::uint64_t NextClipId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+}  // namespace
+
 AudioClip::AudioClip(std::string name, int channels, std::vector<std::int16_t> samples)
-    : name_(std::move(name)), channels_(channels), samples_(std::move(samples)) {
-    static std::atomic<std::uint64_t> nextId{1};
+    : name_(std::move(name)), channels_(channels), samples_(std::move(samples)), id_(NextClipId()) {
     if (channels_ != 1 && channels_ != 2)
         throw std::invalid_argument("AudioClip " + name_ + ": " + std::to_string(channels_) + " channels");
+    Check();
+}
+
+AudioClip::AudioClip(std::string name, int channels, Make make)
+    : name_(std::move(name)), channels_(channels), make_(std::move(make)), id_(NextClipId()) {
+    if (channels_ != 1 && channels_ != 2)
+        throw std::invalid_argument("AudioClip " + name_ + ": " + std::to_string(channels_) + " channels");
+}
+
+void AudioClip::Check() const {
     if (samples_.size() % std::size_t(channels_) != 0)
         throw std::invalid_argument("AudioClip " + name_ + ": samples do not make whole frames");
-    id_ = nextId++;
+}
+
+void AudioClip::Ready() const {
+    if (!make_) return;
+    Make make = std::move(make_);
+    make_ = nullptr;
+    samples_ = make();
+    Check();
 }
 
 std::vector<std::uint8_t> AudioClip::ToWav() const {
+    Ready();
     const std::uint32_t dataBytes = std::uint32_t(samples_.size() * 2);
     const std::uint32_t blockAlign = std::uint32_t(channels_) * 2;
     std::vector<std::uint8_t> out;
@@ -185,6 +248,11 @@ void AudioSource::Play() {
         return;
     }
     if (clip->Frames() == 0) return;
+    Audio::Wake();
+    if (!Audio::HasDevice()) {
+        silentEnd_ = SceneNow(this) + clip->Length();
+        return;
+    }
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     int channel = FreeChannel();
@@ -192,7 +260,6 @@ void AudioSource::Play() {
     // The volume goes on while the channel is idle: set after the start, the first
     // buffer could go out at the previous sound's volume (a blip with sound off).
     Mix_Volume(channel, MixerVolume(_volume));
-    Audio::Wake();
     if (Mix_PlayChannel(channel, chunk, 0) < 0) {
         Log::Warning("The sound " + clip->Name() + " did not start: " + Mix_GetError());
         return;
@@ -216,13 +283,34 @@ void AudioSource::Stop() {
 }
 
 void Audio::Wake() {
-    if (HasDevice()) Mix_Resume(-1), SDL_PauseAudio(0);
+    Device& d = Dev();
+    if (!d.open || (d.asleep && !Reopen())) return;
+    d.lastHeard = RealNow();
+    Mix_Resume(-1);
+    SDL_PauseAudio(0);
 }
 
 void Audio::SleepIfSilent() {
-    // A paused device mixes nothing: an idle game costs no CPU on the audio thread.
-    if (HasDevice() && Mix_Playing(-1) == 0 && !keepAwake) SDL_PauseAudio(1);
+    // A paused device mixes nothing (its thread still wakes; Tick closes it later).
+    if (HasDevice() && !Dev().asleep && Mix_Playing(-1) == 0 && !keepAwake) SDL_PauseAudio(1);
 }
+
+void Audio::Tick(double now) {
+    Device& d = Dev();
+    if (!d.open || d.asleep) return;
+    if (keepAwake || Mix_Playing(-1) != 0) {
+        d.lastHeard = now;
+        return;
+    }
+    if (now - d.lastHeard < CLOSE_AFTER_SILENCE) return;
+    Mix_CloseAudio();
+    std::fill(d.owners.begin(), d.owners.end(), 0);
+    d.asleep = true;
+}
+
+void Audio::Tick() { Tick(RealNow()); }
+
+bool Audio::Asleep() { return Dev().open && Dev().asleep; }
 
 bool AudioSource::IsPlaying() const {
     if (Audio::HasDevice()) return Owns(channel_, token_) && Mix_Playing(channel_) != 0;
@@ -239,7 +327,7 @@ bool Audio::Init(bool headless) {
         Log::Warning(std::string("No sound device, the game goes on silently: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(AudioClip::SAMPLE_RATE, AUDIO_S16SYS, 2, MIX_CHUNK_SIZE) != 0) {
+    if (!OpenMixer()) {
         Log::Warning(std::string("No sound device, the game goes on silently: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -249,6 +337,9 @@ bool Audio::Init(bool headless) {
     d.owners.assign(std::size_t(count), 0);
     d.warnedFull = false;
     d.open = true;
+    d.asleep = false;
+    Mix_QuerySpec(&d.rate, &d.format, &d.channels);
+    d.lastHeard = RealNow();
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info(std::string("Sound device open (") + (driver ? driver : "unknown") + ")");
     return true;
@@ -257,17 +348,22 @@ bool Audio::Init(bool headless) {
 void Audio::Shutdown() {
     Device& d = Dev();
     if (!d.open) return;
-    Mix_HaltChannel(-1);
+    if (!d.asleep) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    }
     FreeChunks();
-    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     d.owners.clear();
-    d.open = false;
+    d.open = d.asleep = false;
 }
 
 bool Audio::HasDevice() { return Dev().open; }
 
-int Audio::ChannelCount() { return Dev().open ? Mix_AllocateChannels(-1) : 0; }
+int Audio::ChannelCount() {
+    const Device& d = Dev();
+    return !d.open ? 0 : d.asleep ? int(d.owners.size()) : Mix_AllocateChannels(-1);
+}
 
 const std::vector<PlayedSound>& Audio::Played() { return PlayedList(); }
 

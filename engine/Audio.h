@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,16 +18,26 @@ namespace engine {
 class AudioClip {
 public:
     static constexpr int SAMPLE_RATE = 44100;
+    using Make = std::function<std::vector<std::int16_t>()>;
 
     // samples: 16-bit PCM at SAMPLE_RATE, interleaved when stereo. Throws
     // std::invalid_argument for other than one or two channels, or a sample count that
     // does not split into whole frames.
     AudioClip(std::string name, int channels, std::vector<std::int16_t> samples);
+    // A clip whose samples are made the first time they are needed (played, measured or
+    // read): a bank of sounds most of which a game never plays costs only what it plays.
+    // The sample count is checked then. Main thread only, like every use of a clip.
+    AudioClip(std::string name, int channels, Make make);
 
     const std::string& Name() const { return name_; }
     int Channels() const { return channels_; }
-    const std::vector<std::int16_t>& Samples() const { return samples_; }
-    std::size_t Frames() const { return samples_.size() / std::size_t(channels_); }
+    const std::vector<std::int16_t>& Samples() const {
+        Ready();
+        return samples_;
+    }
+    std::size_t Frames() const { return Samples().size() / std::size_t(channels_); }
+    // Whether the samples exist yet.
+    bool Made() const { return !make_; }
     // Seconds.
     float Length() const { return float(Frames()) / float(SAMPLE_RATE); }
     // Identifies the clip in the device's cache of converted sounds.
@@ -37,9 +48,13 @@ public:
     std::vector<std::uint8_t> ToWav() const;
 
 private:
+    void Ready() const;
+    void Check() const;
+
     std::string name_;
     int channels_;
-    std::vector<std::int16_t> samples_;
+    mutable std::vector<std::int16_t> samples_;
+    mutable Make make_;
     std::uint64_t id_;
 };
 
@@ -79,11 +94,19 @@ struct PlayedSound {
 
 class Audio {
 public:
-    // The device is paused while nothing plays (an idle game mixes no silence) and woken
-    // by every sound. A video's sound track keeps it awake with keepAwake.
+    // The device is paused while nothing plays (an idle game mixes no silence), closed
+    // after a few silent seconds (a paused device still wakes its thread for every buffer),
+    // and woken, or opened again, by every sound. A video's sound track keeps it awake
+    // with keepAwake.
     static void Wake();
     static void SleepIfSilent();
     static inline bool keepAwake = false;
+    // Once a frame, with the real clock's seconds (by default, now): closes the device after
+    // a silence.
+    static void Tick(double now);
+    static void Tick();
+    // The device is closed for the silence (it still counts as there).
+    static bool Asleep();
     // Opens the sound device, unless headless. Returns whether a device is open. A device
     // that cannot be opened is a warning in the log; the game then goes on silently.
     static bool Init(bool headless);

@@ -9,7 +9,10 @@ Scene* Component::GetScene() const { return object_ ? object_->GetScene() : null
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (Scene* s = GetScene()) s->MarkDirty();
+    if (Scene* s = GetScene()) {
+        s->MarkDirty();
+        s->NoteActivity();
+    }
 }
 
 bool Component::IsActiveAndEnabled() const {

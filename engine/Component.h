@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Graphic;
 class SceneObject;
 class Scene;
 
@@ -18,9 +19,15 @@ public:
     // first activated). Start: before its first Update. OnDestroy: when it is destroyed.
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // A component whose class has no Update of its own is left out of every frame after
+    // its first: the scene's frame costs what the components that update cost.
+    virtual void Update() { updates_ = false; }
     virtual void OnApplicationQuit() {}
     virtual void OnDestroy() {}
+
+    // The component as a graphic, or null: what the drawing layer asks of every component
+    // of every frame, cheaper than a cast.
+    virtual const Graphic* AsGraphic() const { return nullptr; }
 
     SceneObject* Object() const { return object_; }
     Scene* GetScene() const;
@@ -42,6 +49,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool updates_ = true;
 };
 
 // Something that takes presses: the scene delivers a press to the topmost hit object and

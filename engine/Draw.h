@@ -15,6 +15,22 @@ namespace engine {
 
 class SceneObject;
 
+// A rectangle of whole screen pixels, from the top-left corner.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Empty() const { return w <= 0 || h <= 0; }
+    long long Area() const { return Empty() ? 0 : (long long)w * h; }
+    bool Intersects(const PixelRect& o) const {
+        return !Empty() && !o.Empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+    bool Contains(const PixelRect& o) const {
+        return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h;
+    }
+    PixelRect United(const PixelRect& o) const;
+    PixelRect Intersected(const PixelRect& o) const;
+    bool operator==(const PixelRect&) const = default;
+};
+
 // One rectangle: a picture (stretched, or nine-sliced) or, without a picture, a solid
 // colour. Rotation turns it about its centre.
 struct DrawQuad {
@@ -31,6 +47,10 @@ struct DrawQuad {
     float borderUnit = 1;
     // Text is drawn at its exact pixel size; snapping it to whole pixels keeps it crisp.
     bool pixelSnap = false;
+    // Which component drew the quad, and which of its quads it is (a particle system draws
+    // many): how a quad of this frame is told from the last frame's. Set by AddTree.
+    const void* source = nullptr;
+    int part = 0;
 
     bool NineSliced() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
     // Corners in table units: lower-left, lower-right, upper-right, upper-left.
@@ -45,6 +65,10 @@ public:
     int PixelWidth() const { return pixelWidth_; }
     int PixelHeight() const { return pixelHeight_; }
     Vec2 ToPixels(Vec2 world) const;
+    PixelRect Screen() const { return {0, 0, pixelWidth_, pixelHeight_}; }
+    // The pixels the quad may touch when drawn, a little generous: rounding, filtering and
+    // turning never reach past them.
+    PixelRect Bounds(const DrawQuad& q) const;
 
     void Clear() { quads_.clear(); }
     void Add(DrawQuad quad);

@@ -23,6 +23,7 @@ public:
     bool raycastTarget = true;
     // Called by the drawing layer in drawing order.
     virtual void Draw(DrawList& out) const = 0;
+    const Graphic* AsGraphic() const override { return this; }
 
 private:
     Color color_{1, 1, 1, 1};

@@ -93,7 +93,7 @@ void ParticleSystem::Draw(DrawList& out) const {
         quad.size = {std::abs(size * scale.x), std::abs(size * scale.y)};
         quad.rotation = settings.spin ? p.rotation : 0;
         quad.tint = {tint.r, tint.g, tint.b, tint.a * (1 - t * t)};
-        quad.picture = settings.sprite ? settings.sprite->picture : nullptr;
+        quad.picture = settings.sprite ? settings.sprite->Shown() : nullptr;
         out.Add(quad);
     }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,12 +46,23 @@ std::optional<std::string> EncodePng(SDL_Surface* surface);
 bool WritePngAtomic(SDL_Surface* surface, const std::string& path);
 
 struct Sprite {
-    PicturePtr picture;
+    // Mutable for a sprite that waits to be drawn (see draw): it gets its picture the first
+    // time it is shown, through the const sprite an image holds.
+    mutable PicturePtr picture;
     // Pivot of the sprite's picture (0..1); the background's is its lower-left corner.
     Vec2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 1;
     // Nine-slice border in picture pixels (left, bottom, right, top); zero = plain.
     float border[4] = {0, 0, 0, 0};
+    // Makes the picture when it is first shown, if it has none: a picture that costs
+    // memory and time and may never be seen in a run (a panel's card) is not drawn at start.
+    std::function<PicturePtr()> draw;
+
+    // The picture, drawn now if it waited for this.
+    const PicturePtr& Shown() const {
+        if (!picture && draw) picture = draw();
+        return picture;
+    }
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

@@ -14,13 +14,89 @@ Uint8 Byte(float channel) { return Uint8(std::lround(Clamp01(channel) * 255.f));
 
 bool Unrotated(float degrees) { return std::fmod(degrees, 360.f) == 0; }
 
+// The pixel size a software renderer copies a flat picture to: it drops the fractions.
+SDL_Rect CopiedSize(const DrawList& list, const engine::DrawQuad& q) {
+    const float sf = list.ScaleFactor();
+    float w = q.size.x * sf, h = q.size.y * sf;
+    if (q.pixelSnap) w = std::round(w), h = std::round(h);
+    return {0, 0, int(w), int(h)};
+}
+
+bool Opaque(const std::uint32_t* pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if ((pixels[i] >> 24) != 0xFF) return false;
+    return true;
+}
+
+// Nine pieces: corners keep their size, edges stretch one way, the middle both ways. When
+// the rectangle is smaller than its borders they shrink together, keeping their ratio.
+// Mirroring is not applied to nine-sliced pictures (frames and panels are symmetric).
+struct NineSlice {
+    Vec2 c;
+    float x0, y0;
+    float sx[4], sy[4], dx[4], dy[4];
+
+    NineSlice(const DrawList& list, const engine::DrawQuad& q) {
+        const float sf = list.ScaleFactor();
+        const float pw = float(q.picture->width), ph = float(q.picture->height);
+        // Picture rows run downwards: the top border is at row 0.
+        const float srcL = std::min(q.border[0], pw), srcR = std::min(q.border[2], pw - srcL);
+        const float srcT = std::min(q.border[3], ph), srcB = std::min(q.border[1], ph - srcT);
+        c = list.ToPixels(q.center);
+        const float w = q.size.x * sf, h = q.size.y * sf;
+        float unit = q.borderUnit * sf;
+        if (srcL + srcR > 0) unit = std::min(unit, w / (srcL + srcR));
+        if (srcT + srcB > 0) unit = std::min(unit, h / (srcT + srcB));
+        const float xs[4] = {0, srcL, pw - srcR, pw}, ys[4] = {0, srcT, ph - srcB, ph};
+        const float xd[4] = {0, srcL * unit, w - srcR * unit, w},
+                    yd[4] = {0, srcT * unit, h - srcB * unit, h};
+        std::copy(xs, xs + 4, sx), std::copy(ys, ys + 4, sy), std::copy(xd, xd + 4, dx),
+            std::copy(yd, yd + 4, dy);
+        x0 = c.x - w * 0.5f, y0 = c.y - h * 0.5f;
+    }
+    // Unturned, neighbouring pieces share whole-pixel edges: each rounded on its own, a
+    // fractional scale would leave a one-pixel seam between them.
+    void Edges(int xs[4], int ys[4]) const {
+        for (int i = 0; i < 4; ++i)
+            xs[i] = int(std::lround(x0 + dx[i])), ys[i] = int(std::lround(y0 + dy[i]));
+    }
+    // The piece's part of the picture; false for a piece with nothing in it.
+    bool Source(int row, int col, SDL_Rect& src) const {
+        const float sw = sx[col + 1] - sx[col], sh = sy[row + 1] - sy[row];
+        const float dw = dx[col + 1] - dx[col], dh = dy[row + 1] - dy[row];
+        if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return false;
+        src = {int(sx[col]), int(sy[row]), int(std::lround(sw)), int(std::lround(sh))};
+        return true;
+    }
+};
+
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+    SDL_RendererInfo info;
+    resamples_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 Renderer::~Renderer() {
     for (auto& [id, cached] : textures_)
         if (cached.texture) SDL_DestroyTexture(cached.texture);
+    for (auto& [key, cached] : resampled_)
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+}
+
+bool Renderer::ClipExact(const DrawList& list, const engine::DrawQuad& q) {
+    if (!Unrotated(q.rotation)) return false;
+    if (!q.picture) return true;
+    if (q.NineSliced()) {
+        int xs[4], ys[4];
+        NineSlice(list, q).Edges(xs, ys);
+        const long long w = xs[3] - xs[0], h = ys[3] - ys[0];
+        return w > 0 && h > 0 && w * h <= MAX_RESAMPLED_PIXELS;
+    }
+    if (q.flipX || q.flipY) return false;
+    const SDL_Rect size = CopiedSize(list, q);
+    if (size.w == q.picture->width && size.h == q.picture->height) return true;
+    return size.w > 0 && size.h > 0 && (long long)size.w * size.h <= MAX_RESAMPLED_PIXELS;
 }
 
 const Renderer::Cached* Renderer::TextureOf(const PicturePtr& picture) {
@@ -32,17 +108,13 @@ const Renderer::Cached* Renderer::TextureOf(const PicturePtr& picture) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
     }
-    Cached cached{nullptr, picture, true};
+    Cached cached{nullptr, picture, true, frame_};
     cached.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                        picture->width, picture->height);
     if (cached.texture) {
         SDL_UpdateTexture(cached.texture, nullptr, picture->pixels.data(), picture->width * 4);
         SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
-        for (std::uint32_t pixel : picture->pixels)
-            if ((pixel >> 24) != 0xFF) {
-                cached.opaque = false;
-                break;
-            }
+        cached.opaque = Opaque(picture->pixels.data(), picture->pixels.size());
         ++uploads_;
     } else {
         // Remembered as missing so that a picture too large for the device is reported
@@ -53,11 +125,101 @@ const Renderer::Cached* Renderer::TextureOf(const PicturePtr& picture) {
     return &(textures_[picture->id] = cached);
 }
 
+// A picture drawn anew at another size, once: found under its key while its picture lives,
+// else made by `make` from the picture into an empty picture of that size.
+const Renderer::Cached* Renderer::Resampled(const SizeKey& key, const PicturePtr& picture,
+                                            const Resampling& make) {
+    auto it = resampled_.find(key);
+    if (it != resampled_.end()) {
+        if (it->second.picture.lock() == picture) {
+            it->second.shown = frame_;
+            return it->second.texture ? &it->second : nullptr;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        resampled_.erase(it);
+    }
+    Cached cached{nullptr, picture, false, frame_};
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture->pixels.data()), picture->width,
+                                           picture->height, 32, picture->width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (from && to) SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    if (from && to && make(from, to)) {
+        cached.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                           key.width, key.height);
+        if (cached.texture) {
+            SDL_UpdateTexture(cached.texture, nullptr, to->pixels, to->pitch);
+            cached.opaque = Opaque(static_cast<const std::uint32_t*>(to->pixels),
+                                   std::size_t(key.width) * std::size_t(key.height));
+            ++uploads_;
+        }
+    }
+    // Kept even when it failed, so that it is reported once, not every frame.
+    if (!cached.texture)
+        Log::Warning("Cannot draw a picture of " + std::to_string(picture->width) + "x" +
+                     std::to_string(picture->height) + " at " + std::to_string(key.width) + "x" +
+                     std::to_string(key.height) + ": " + SDL_GetError());
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    Cached& stored = resampled_[key] = cached;
+    return stored.texture ? &stored : nullptr;
+}
+
+// Resampled as SDL's software renderer resamples a picture it copies to another size
+// (bilinear, into a picture of the target size, then copied), but once, not every frame.
+const Renderer::Cached* Renderer::ResampledOf(const PicturePtr& picture, int width, int height) {
+    return Resampled({picture->id, width, height, {}, {}}, picture, [](SDL_Surface* from, SDL_Surface* to) {
+        return SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    });
+}
+
+// The nine pieces put together once at the size they are shown at, each resampled as the
+// software renderer resamples it; then the whole is copied pixel for pixel, one copy
+// instead of nine resamplings a frame, and exact under a clip.
+const Renderer::Cached* Renderer::NineSlicedOf(const DrawList& list, const engine::DrawQuad& q,
+                                               SDL_Rect& at) {
+    const NineSlice nine(list, q);
+    int xs[4], ys[4];
+    nine.Edges(xs, ys);
+    at = {xs[0], ys[0], xs[3] - xs[0], ys[3] - ys[0]};
+    const SizeKey key{
+        q.picture->id, at.w, at.h, {xs[1] - xs[0], xs[2] - xs[0], ys[1] - ys[0], ys[2] - ys[0]}, q.border};
+    return Resampled(key, q.picture, [&](SDL_Surface* from, SDL_Surface* to) {
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                SDL_Rect src;
+                SDL_Rect dst{xs[col] - xs[0], ys[row] - ys[0], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+                if (!nine.Source(row, col, src) || dst.w <= 0 || dst.h <= 0) continue;
+                const bool ok = (src.w == dst.w && src.h == dst.h)
+                                    ? SDL_BlitSurface(from, &src, to, &dst) == 0
+                                    : SDL_SoftStretchLinear(from, &src, to, &dst) == 0;
+                if (!ok) return false;
+            }
+        return true;
+    });
+}
+
+void Renderer::MarkShown(const DrawList& list) {
+    for (const engine::DrawQuad& q : list.Quads())
+        if (q.picture)
+            if (auto it = textures_.find(q.picture->id); it != textures_.end()) it->second.shown = frame_;
+}
+
 void Renderer::DropGone() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.picture.expired()) {
+        if (it->second.picture.expired() || frame_ - it->second.shown > KEEP_UNSHOWN_FRAMES) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A resampled picture is one size of a picture, often a passing one (a card growing as
+    // it is lifted): it goes soon after it was last drawn, and is made again if needed.
+    for (auto it = resampled_.begin(); it != resampled_.end();) {
+        if (it->second.picture.expired() || frame_ - it->second.shown > KEEP_RESAMPLED_FRAMES) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = resampled_.erase(it);
         } else {
             ++it;
         }
@@ -78,13 +240,41 @@ bool Renderer::CoversScreen(const DrawList& list, const engine::DrawQuad& q) {
            c.y + hh >= float(list.PixelHeight());
 }
 
-void Renderer::Render(const DrawList& list) {
-    if (list.Quads().empty() || !CoversScreen(list, list.Quads().front())) {
-        SDL_SetRenderDrawColor(sdl_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b),
-                               Byte(clearColor.a));
+// The whole target, or one area of it, in the clear colour.
+void Renderer::Clear(const SDL_Rect* area) {
+    SDL_SetRenderDrawColor(sdl_, Byte(clearColor.r), Byte(clearColor.g), Byte(clearColor.b),
+                           Byte(clearColor.a));
+    if (!area) {
         SDL_RenderClear(sdl_);
+        return;
     }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(sdl_, area);
+}
+
+void Renderer::Render(const DrawList& list) {
+    ++frame_;
+    if (list.Quads().empty() || !CoversScreen(list, list.Quads().front())) Clear(nullptr);
     for (const engine::DrawQuad& q : list.Quads()) DrawQuad(list, q);
+    MarkShown(list);
+    DropGone();
+}
+
+void Renderer::Render(const DrawList& list, const std::vector<PixelRect>& rects) {
+    ++frame_;
+    const auto& quads = list.Quads();
+    const bool covered = !quads.empty() && CoversScreen(list, quads.front());
+    bounds_.clear();
+    for (const engine::DrawQuad& q : quads) bounds_.push_back(list.Bounds(q));
+    for (const PixelRect& r : rects) {
+        const SDL_Rect clip{r.x, r.y, r.w, r.h};
+        SDL_RenderSetClipRect(sdl_, &clip);
+        if (!covered) Clear(&clip);
+        for (std::size_t i = 0; i < quads.size(); ++i)
+            if (bounds_[i].Intersects(r)) DrawQuad(list, quads[i]);
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    MarkShown(list);
     DropGone();
 }
 
@@ -122,6 +312,26 @@ void Renderer::DrawQuad(const DrawList& list, const engine::DrawQuad& q) {
 
     const Cached* cached = TextureOf(q.picture);
     if (!cached || !cached->texture) return;
+    if (resamples_ && q.NineSliced() && ClipExact(list, q)) {
+        SDL_Rect at;
+        if (const Cached* whole = NineSlicedOf(list, q, at)) {
+            SDL_SetTextureColorMod(whole->texture, r, g, b);
+            SDL_SetTextureAlphaMod(whole->texture, a);
+            SDL_SetTextureBlendMode(whole->texture,
+                                    whole->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_FRect to{float(at.x), float(at.y), float(at.w), float(at.h)};
+            SDL_RenderCopyF(sdl_, whole->texture, nullptr, &to);
+            return;
+        }
+    }
+    if (resamples_ && flat && !q.flipX && !q.flipY && !q.NineSliced() && ClipExact(list, q)) {
+        const SDL_Rect size = CopiedSize(list, q);
+        if (size.w != q.picture->width || size.h != q.picture->height)
+            if (const Cached* resampled = ResampledOf(q.picture, size.w, size.h)) {
+                cached = resampled;
+                dst.w = float(size.w), dst.h = float(size.h);
+            }
+    }
     SDL_Texture* texture = cached->texture;
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
@@ -141,40 +351,25 @@ void Renderer::DrawQuad(const DrawList& list, const engine::DrawQuad& q) {
     }
 }
 
-// Nine pieces: corners keep their size, edges stretch one way, the middle both ways. When
-// the rectangle is smaller than its borders they shrink together, keeping their ratio.
-// Mirroring is not applied to nine-sliced pictures (frames and panels are symmetric).
+// Piece by piece: a graphics card's way, and a turned one's.
 void Renderer::DrawNineSlice(const DrawList& list, const engine::DrawQuad& q, SDL_Texture* texture) {
-    const float sf = list.ScaleFactor();
-    const float pw = float(q.picture->width), ph = float(q.picture->height);
-    // Picture rows run downwards: the top border is at row 0.
-    const float srcL = std::min(q.border[0], pw), srcR = std::min(q.border[2], pw - srcL);
-    const float srcT = std::min(q.border[3], ph), srcB = std::min(q.border[1], ph - srcT);
-    Vec2 c = list.ToPixels(q.center);
-    const float w = q.size.x * sf, h = q.size.y * sf;
-    float unit = q.borderUnit * sf;
-    if (srcL + srcR > 0) unit = std::min(unit, w / (srcL + srcR));
-    if (srcT + srcB > 0) unit = std::min(unit, h / (srcT + srcB));
-    const float sx[4] = {0, srcL, pw - srcR, pw}, sy[4] = {0, srcT, ph - srcB, ph};
-    const float dx[4] = {0, srcL * unit, w - srcR * unit, w}, dy[4] = {0, srcT * unit, h - srcB * unit, h};
-    const float x0 = c.x - w * 0.5f, y0 = c.y - h * 0.5f;
+    const NineSlice nine(list, q);
+    const bool flat = Unrotated(q.rotation);
+    int xs[4], ys[4];
+    nine.Edges(xs, ys);
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
-            float sw = sx[col + 1] - sx[col], sh = sy[row + 1] - sy[row];
-            float dw = dx[col + 1] - dx[col], dh = dy[row + 1] - dy[row];
-            if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
-            SDL_Rect src{int(sx[col]), int(sy[row]), int(std::lround(sw)), int(std::lround(sh))};
-            SDL_FRect dst{x0 + dx[col], y0 + dy[row], dw, dh};
-            if (Unrotated(q.rotation)) {
-                // Neighbouring pieces share whole-pixel edges: each rounded on its own, a
-                // fractional scale would leave a one-pixel seam between them.
-                float left = std::round(x0 + dx[col]), right = std::round(x0 + dx[col + 1]);
-                float top = std::round(y0 + dy[row]), bottom = std::round(y0 + dy[row + 1]);
-                dst = {left, top, right - left, bottom - top};
+            SDL_Rect src;
+            if (!nine.Source(row, col, src)) continue;
+            if (flat) {
+                const SDL_FRect dst{float(xs[col]), float(ys[row]), float(xs[col + 1] - xs[col]),
+                                    float(ys[row + 1] - ys[row])};
                 if (dst.w <= 0 || dst.h <= 0) continue;
                 SDL_RenderCopyF(sdl_, texture, &src, &dst);
             } else {
-                SDL_FPoint pivot{c.x - dst.x, c.y - dst.y};
+                const SDL_FRect dst{nine.x0 + nine.dx[col], nine.y0 + nine.dy[row],
+                                    nine.dx[col + 1] - nine.dx[col], nine.dy[row + 1] - nine.dy[row]};
+                SDL_FPoint pivot{nine.c.x - dst.x, nine.c.y - dst.y};
                 SDL_RenderCopyExF(sdl_, texture, &src, &dst, -q.rotation, &pivot, SDL_FLIP_NONE);
             }
         }

@@ -47,6 +47,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     SceneObject* raw = owned.get();
     raw->parent_ = parent;
     parent->children_.push_back(std::move(owned));
+    NoteTreeChange();
     if (!parent->IsAlive()) raw->MarkDead();
     MarkDirty();
     return raw;
@@ -58,6 +59,7 @@ void Scene::RegisterComponent(Component* c) {
     if (c->awoken_ || !c->IsAlive()) return;
     c->awoken_ = true;
     pendingStart_.push_back(Ref<Component>(c));
+    activityChanged_ = true;
     c->Awake();
 }
 
@@ -74,6 +76,14 @@ void Scene::Destroy(Component* component) {
     component->MarkDead();
     componentDestroyQueue_.push_back(component);
     MarkDirty();
+}
+
+// Components of the tree whose class updates: one that only has the empty Update of every
+// component was called once and said so (most of them: pictures, texts, buttons).
+void Scene::CollectUpdating(SceneObject* o) {
+    for (auto& c : o->components_)
+        if (c->updates_ && c->IsAlive()) updating_.emplace_back(c.get());
+    for (auto& k : o->children_) CollectUpdating(k.get());
 }
 
 void Scene::CollectLive(SceneObject* o, std::vector<Component*>& out) {
@@ -104,6 +114,7 @@ void Scene::FlushDestroys() {
             auto it = std::find_if(o->components_.begin(), o->components_.end(),
                                    [c](auto& p) { return p.get() == c; });
             if (it != o->components_.end()) o->components_.erase(it);
+            NoteTreeChange();
         }
         std::vector<SceneObject*> objects = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -123,6 +134,7 @@ void Scene::FlushDestroys() {
                     c->OnDestroy();
                 }
             std::unique_ptr<SceneObject> gone = o->Detach();
+            NoteTreeChange();
             gone.reset();
         }
     }
@@ -205,8 +217,11 @@ void Scene::Step(float dt) {
 
     DispatchInput();
 
-    // Start what is new (a Start may create more), then Update everything live.
-    while (!pendingStart_.empty()) {
+    // Start what is new (a Start may create more), then Update everything live. Waiting
+    // components (on panels hidden since the start) are looked at again only after
+    // something was shown, moved or enabled: an idle frame does not walk them all.
+    while (activityChanged_ && !pendingStart_.empty()) {
+        activityChanged_ = false;
         std::vector<Ref<Component>> starting = std::move(pendingStart_);
         pendingStart_.clear();
         for (auto& ref : starting) {
@@ -219,17 +234,17 @@ void Scene::Step(float dt) {
             c->started_ = true;
             c->Start();
         }
-        bool anyReady = false;
-        for (auto& ref : pendingStart_)
-            if (ref && ref->IsActiveAndEnabled()) anyReady = true;
-        if (!anyReady) break;
     }
-    std::vector<Component*> live;
-    CollectLive(root_.get(), live);
-    std::vector<Ref<Component>> refs(live.begin(), live.end());
-    for (auto& ref : refs) {
-        Component* c = ref.Get();
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+    activityChanged_ = false;
+    if (collectedVersion_ != treeVersion_) {
+        updating_.clear();
+        CollectUpdating(root_.get());
+        collectedVersion_ = treeVersion_;
+    }
+    // By index: an Update that changes the tree leaves this frame's list as it is.
+    for (std::size_t i = 0; i < updating_.size(); ++i) {
+        Component* c = updating_[i].Get();
+        if (c && c->updates_ && c->started_ && c->IsActiveAndEnabled()) c->Update();
     }
 
     routines_.TickFrame(frame_, now_);

@@ -53,6 +53,13 @@ public:
     Routines& GetRoutines() { return routines_; }
     Input& GetInput() { return input_; }
 
+    // An object was shown, hidden or moved, or a component enabled: components waiting to
+    // start may be ready now.
+    void NoteActivity() { activityChanged_ = true; }
+    // Objects or components came, went or changed places: the order of the frame's updates
+    // is to be worked out again.
+    void NoteTreeChange() { ++treeVersion_; }
+
     // Something visible changed since the last draw.
     void MarkDirty() { dirty_ = true; }
     bool IsDirty() const { return dirty_; }
@@ -66,12 +73,18 @@ private:
     void RegisterComponent(Component* c);
     void FlushDestroys();
     void CollectLive(SceneObject* o, std::vector<Component*>& out);
+    void CollectUpdating(SceneObject* o);
     void DispatchInput();
 
     std::unique_ptr<SceneObject> root_;
     Routines routines_;
     Input input_;
     std::vector<Ref<Component>> pendingStart_;
+    bool activityChanged_ = true;
+    // The components that update, in tree order, as of treeVersion_ collectedVersion_: an
+    // idle frame does not walk the whole tree (every panel's every control) to find them.
+    std::vector<Ref<Component>> updating_;
+    std::uint64_t treeVersion_ = 1, collectedVersion_ = 0;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::function<void(float)>> fixedHooks_;

@@ -73,12 +73,14 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     std::unique_ptr<SceneObject> self = Detach();
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
+    scene_->NoteTreeChange();
     if (worldPositionStays) {
         Vec2 ps = newParent->WorldScale();
         scale_ = {ps.x != 0 ? worldScale.x / ps.x : scale_.x, ps.y != 0 ? worldScale.y / ps.y : scale_.y, scale_.z};
         rotation_ = worldRotation - newParent->WorldRotation();
         SetWorldPosition(world);
     }
+    scene_->NoteActivity();
     if (!wasActive && ActiveInHierarchy()) AwakeTree();
     Changed();
 }
@@ -100,6 +102,7 @@ void SceneObject::SetSiblingIndex(int index) {
     std::unique_ptr<SceneObject> self = std::move(s[from]);
     s.erase(s.begin() + from);
     s.insert(s.begin() + index, std::move(self));
+    scene_->NoteTreeChange();
     Changed();
 }
 
@@ -112,6 +115,7 @@ bool SceneObject::ActiveInHierarchy() const {
 void SceneObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    scene_->NoteActivity();
     if (active && ActiveInHierarchy()) AwakeTree();
     Changed();
 }
@@ -231,6 +235,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->object_ = this;
     components_.push_back(std::move(component));
+    scene_->NoteTreeChange();
     if (!IsAlive()) {
         raw->MarkDead();
         return;

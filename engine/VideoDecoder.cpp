@@ -5,18 +5,11 @@
 #include <mutex>
 #include <utility>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "engine/Audio.h"
+#include "engine/FFmpegLibrary.h"
 
 namespace engine {
 namespace {
@@ -24,9 +17,9 @@ namespace {
 // Pixels of room after a converted picture (see CurrentPicture).
 constexpr std::size_t CONVERT_SLACK = 64;
 
-std::string AvError(int code) {
+std::string AvError(const FFmpegLibrary* av, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    av->av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -98,6 +91,8 @@ VideoDecoder::SoundTarget VideoDecoder::SoundTargetNow(int track, bool wanted) {
     target.track = track;
     target.format = AUDIO_S16SYS;
     target.rate = AudioClip::SAMPLE_RATE;
+    // The track is to be heard soon: a device closed for the silence opens again.
+    if (target.wanted) Audio::Wake();
     if (target.wanted && Audio::HasDevice()) {
         int rate = 0, channels = 0;
         Uint16 format = 0;
@@ -109,25 +104,22 @@ VideoDecoder::SoundTarget VideoDecoder::SoundTargetNow(int track, bool wanted) {
     return target;
 }
 
-VideoDecoder::VideoDecoder()
-    : packet_(av_packet_alloc()),
-      current_(av_frame_alloc()),
-      next_(av_frame_alloc()),
-      sound_(av_frame_alloc()) {}
+VideoDecoder::VideoDecoder() = default;
 
 VideoDecoder::~VideoDecoder() {
     StopSound();
+    if (!av_) return;  // never opened: FFmpeg allocated nothing
     for (Stream* s : {&video_, &audio_}) {
-        for (AVPacket* p : s->packets) av_packet_free(&p);
-        avcodec_free_context(&s->codec);
+        for (AVPacket* p : s->packets) av_->av_packet_free(&p);
+        av_->avcodec_free_context(&s->codec);
     }
-    av_packet_free(&packet_);
-    av_frame_free(&current_);
-    av_frame_free(&next_);
-    av_frame_free(&sound_);
-    sws_freeContext(scaler_);
-    swr_free(&resampler_);
-    avformat_close_input(&format_);
+    av_->av_packet_free(&packet_);
+    av_->av_frame_free(&current_);
+    av_->av_frame_free(&next_);
+    av_->av_frame_free(&sound_);
+    av_->sws_freeContext(scaler_);
+    av_->swr_free(&resampler_);
+    av_->avformat_close_input(&format_);
 }
 
 int VideoDecoder::Interrupted(void* self) {
@@ -139,19 +131,30 @@ bool VideoDecoder::Open(const std::string& path, const SoundTarget& sound, std::
         error = "no source";
         return false;
     }
-    format_ = avformat_alloc_context();
-    if (!format_) {
-        error = AvError(AVERROR(ENOMEM));
+    // The libraries open here, on the preparing thread, the first time a video plays.
+    std::string why;
+    av_ = FFmpegLibrary::Load(&why);
+    if (!av_) {
+        error = "FFmpeg cannot be opened (" + why + ")";
+        return false;
+    }
+    packet_ = av_->av_packet_alloc();
+    current_ = av_->av_frame_alloc();
+    next_ = av_->av_frame_alloc();
+    sound_ = av_->av_frame_alloc();
+    format_ = av_->avformat_alloc_context();
+    if (!packet_ || !current_ || !next_ || !sound_ || !format_) {
+        error = AvError(av_, AVERROR(ENOMEM));
         return false;
     }
     format_->interrupt_callback = {&VideoDecoder::Interrupted, this};
-    int r = avformat_open_input(&format_, path.c_str(), nullptr, nullptr);  // frees format_ on failure
-    if (r >= 0) r = avformat_find_stream_info(format_, nullptr);
+    int r = av_->avformat_open_input(&format_, path.c_str(), nullptr, nullptr);  // frees format_ on failure
+    if (r >= 0) r = av_->avformat_find_stream_info(format_, nullptr);
     if (r < 0) {
-        error = AvError(r);
+        error = AvError(av_, r);
         return false;
     }
-    int videoIndex = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    int videoIndex = av_->av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (videoIndex < 0) {
         error = "no picture in the file";
         return false;
@@ -170,21 +173,21 @@ bool VideoDecoder::Open(const std::string& path, const SoundTarget& sound, std::
 
 bool VideoDecoder::OpenCodec(Stream& s, int index, std::string& error) {
     const AVStream* stream = format_->streams[index];
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = av_->avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
-        error = std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id);
+        error = std::string("no decoder for ") + av_->avcodec_get_name(stream->codecpar->codec_id);
         return false;
     }
-    s.codec = avcodec_alloc_context3(codec);
-    int r = s.codec ? avcodec_parameters_to_context(s.codec, stream->codecpar) : AVERROR(ENOMEM);
+    s.codec = av_->avcodec_alloc_context3(codec);
+    int r = s.codec ? av_->avcodec_parameters_to_context(s.codec, stream->codecpar) : AVERROR(ENOMEM);
     if (r >= 0) {
         s.codec->pkt_timebase = stream->time_base;
         s.codec->thread_count = 0;  // as many decoder threads as the machine has cores
-        r = avcodec_open2(s.codec, codec, nullptr);
+        r = av_->avcodec_open2(s.codec, codec, nullptr);
     }
     if (r < 0) {
-        error = AvError(r);
-        avcodec_free_context(&s.codec);
+        error = AvError(av_, r);
+        av_->avcodec_free_context(&s.codec);
         return false;
     }
     s.index = index;
@@ -209,28 +212,28 @@ void VideoDecoder::OpenSound(const SoundTarget& target) {
     int r = AVERROR(EINVAL);
     if (target.rate > 0 && target.channels > 0 && sampleFormat != AV_SAMPLE_FMT_NONE) {
         AVChannelLayout out{}, in{};  // copying into a layout frees what it held first
-        av_channel_layout_default(&out, target.channels);
-        if (av_channel_layout_copy(&in, &audio_.codec->ch_layout) < 0 ||
+        av_->av_channel_layout_default(&out, target.channels);
+        if (av_->av_channel_layout_copy(&in, &audio_.codec->ch_layout) < 0 ||
             in.order == AV_CHANNEL_ORDER_UNSPEC) {
             const int count = std::max(audio_.codec->ch_layout.nb_channels, 1);
-            av_channel_layout_uninit(&in);
-            av_channel_layout_default(&in, count);
+            av_->av_channel_layout_uninit(&in);
+            av_->av_channel_layout_default(&in, count);
         }
-        r = swr_alloc_set_opts2(&resampler_, &out, sampleFormat, target.rate, &in, audio_.codec->sample_fmt,
+        r = av_->swr_alloc_set_opts2(&resampler_, &out, sampleFormat, target.rate, &in, audio_.codec->sample_fmt,
                                 audio_.codec->sample_rate, 0, nullptr);
-        if (r >= 0) r = swr_init(resampler_);
-        av_channel_layout_uninit(&out);
-        av_channel_layout_uninit(&in);
+        if (r >= 0) r = av_->swr_init(resampler_);
+        av_->av_channel_layout_uninit(&out);
+        av_->av_channel_layout_uninit(&in);
     }
     if (r < 0) {
-        warnings_.push_back("The video's sound cannot be converted for the device: " + AvError(r));
-        swr_free(&resampler_);
-        avcodec_free_context(&audio_.codec);
+        warnings_.push_back("The video's sound cannot be converted for the device: " + AvError(av_, r));
+        av_->swr_free(&resampler_);
+        av_->avcodec_free_context(&audio_.codec);
         return;
     }
     feed_ = std::make_unique<SoundFeed>();
     feed_->format = target.format;
-    feed_->frameBytes = target.channels * av_get_bytes_per_sample(sampleFormat);
+    feed_->frameBytes = target.channels * av_->av_get_bytes_per_sample(sampleFormat);
     rate_ = target.rate;
     soundEnded_ = false;
 }
@@ -238,11 +241,11 @@ void VideoDecoder::OpenSound(const SoundTarget& target) {
 // One packet from the file into the queue of its stream; false at the end of the file.
 bool VideoDecoder::ReadPacket() {
     if (fileEnded_) return false;
-    int r = av_read_frame(format_, packet_);
+    int r = av_->av_read_frame(format_, packet_);
     if (r < 0) {
         // A damaged file ends where it can no longer be read.
         if (r != AVERROR_EOF && !cancelled_)
-            warnings_.push_back("The video cannot be read further: " + AvError(r));
+            warnings_.push_back("The video cannot be read further: " + AvError(av_, r));
         fileEnded_ = true;
         return false;
     }
@@ -250,11 +253,11 @@ bool VideoDecoder::ReadPacket() {
                 : (audio_.codec && packet_->stream_index == audio_.index) ? &audio_
                                                                           : nullptr;
     if (s) {
-        AVPacket* queued = av_packet_alloc();
-        av_packet_move_ref(queued, packet_);
+        AVPacket* queued = av_->av_packet_alloc();
+        av_->av_packet_move_ref(queued, packet_);
         s->packets.push_back(queued);
     } else {
-        av_packet_unref(packet_);
+        av_->av_packet_unref(packet_);
     }
     return true;
 }
@@ -264,7 +267,7 @@ bool VideoDecoder::ReadPacket() {
 // wait in its queue (a file that is not interleaved costs memory, not correctness).
 bool VideoDecoder::Receive(Stream& s, AVFrame* out) {
     while (!s.ended) {
-        int r = avcodec_receive_frame(s.codec, out);
+        int r = av_->avcodec_receive_frame(s.codec, out);
         if (r == 0) return true;
         if (r != AVERROR(EAGAIN) || s.flushed) {
             s.ended = true;
@@ -273,14 +276,14 @@ bool VideoDecoder::Receive(Stream& s, AVFrame* out) {
         while (s.packets.empty() && ReadPacket()) {
         }
         if (s.packets.empty()) {
-            avcodec_send_packet(s.codec, nullptr);
+            av_->avcodec_send_packet(s.codec, nullptr);
             s.flushed = true;
             continue;
         }
         AVPacket* p = s.packets.front();
         s.packets.pop_front();
-        avcodec_send_packet(s.codec, p);  // a damaged packet is refused, and skipped
-        av_packet_free(&p);
+        av_->avcodec_send_packet(s.codec, p);  // a damaged packet is refused, and skipped
+        av_->av_packet_free(&p);
     }
     return false;
 }
@@ -305,9 +308,10 @@ void VideoDecoder::Advance() {
 }
 
 PicturePtr VideoDecoder::CurrentPicture() {
+    if (!current_) return nullptr;
     const int w = current_->width, h = current_->height;
     if (w <= 0 || h <= 0) return nullptr;
-    scaler_ = sws_getCachedContext(scaler_, w, h, AVPixelFormat(current_->format), w, h, AV_PIX_FMT_RGBA,
+    scaler_ = av_->sws_getCachedContext(scaler_, w, h, AVPixelFormat(current_->format), w, h, AV_PIX_FMT_RGBA,
                                    SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler_) return nullptr;
     auto picture = std::make_shared<Picture>();
@@ -321,7 +325,7 @@ PicturePtr VideoDecoder::CurrentPicture() {
     std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(picture->pixels.data()), nullptr, nullptr,
                                nullptr};
     const int strides[4] = {w * 4, 0, 0, 0};
-    sws_scale(scaler_, current_->data, current_->linesize, 0, h, planes, strides);
+    av_->sws_scale(scaler_, current_->data, current_->linesize, 0, h, planes, strides);
     return picture;
 }
 
@@ -337,12 +341,12 @@ void VideoDecoder::PushSound(const std::uint8_t* data, int frames) {
 // Converts one decoded frame of sound (or, with none, what the resampler still holds).
 void VideoDecoder::ConvertSound(const AVFrame* frame) {
     const int inFrames = frame ? frame->nb_samples : 0;
-    const int capacity = swr_get_out_samples(resampler_, inFrames);
+    const int capacity = av_->swr_get_out_samples(resampler_, inFrames);
     if (capacity <= 0) return;
     converted_.resize(std::size_t(capacity) * std::size_t(feed_->frameBytes));
     std::uint8_t* out = converted_.data();
     const auto** in = frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr;
-    int got = swr_convert(resampler_, &out, capacity, in, inFrames);
+    int got = av_->swr_convert(resampler_, &out, capacity, in, inFrames);
     if (got > 0) PushSound(converted_.data(), got);
 }
 

@@ -2,8 +2,9 @@
 // RGBA on demand and one audio track resampled into the sound device's format and fed to
 // the mixer. Engine-internal: the game reaches video through VideoPlayer only.
 //
-// Open may run on a worker thread (it reads the header, probes the streams and decodes the
-// first picture, the slow part); everything after it belongs to the main thread.
+// Open may run on a worker thread (it opens FFmpeg's libraries the first time, reads the
+// header, probes the streams and decodes the first picture, the slow part); everything
+// after it belongs to the main thread.
 #pragma once
 
 #include <atomic>
@@ -23,6 +24,8 @@ struct SwrContext;
 struct SwsContext;
 
 namespace engine {
+
+class FFmpegLibrary;
 
 class VideoDecoder {
 public:
@@ -103,6 +106,7 @@ private:
     void ConvertSound(const AVFrame* frame);
 
     std::atomic<bool> cancelled_{false};
+    const FFmpegLibrary* av_ = nullptr;  // set by Open
     AVFormatContext* format_ = nullptr;
     AVPacket* packet_ = nullptr;
     bool fileEnded_ = false;

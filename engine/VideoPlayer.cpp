@@ -7,10 +7,6 @@
 #include <thread>
 #include <utility>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Graphics.h"
@@ -41,16 +37,6 @@ constexpr float PREPARE_POLL = 0.02f;
 // A picture is due when the clock is this close to its time: scene time is a sum of float
 // frame steps and must not miss a picture by a rounding error.
 constexpr double DUE_EPSILON = 1e-6;
-
-// FFmpeg talks on stderr at the information level by default (stream layouts, encoder
-// statistics); only its errors are worth a line there.
-void QuietFfmpeg() {
-    static const bool once = [] {
-        av_log_set_level(AV_LOG_ERROR);
-        return true;
-    }();
-    (void)once;
-}
 
 // Headless runs and tests step a virtual clock, where waiting for the preparing thread
 // costs no time and makes every run the same.
@@ -102,7 +88,6 @@ void VideoPlayer::SetSource(std::string path) {
 
 void VideoPlayer::Prepare() {
     if (state_ != State::Idle || !Object()) return;
-    QuietFfmpeg();
     state_ = State::Preparing;
     preparation_ = std::make_unique<Preparation>();
     preparation_->Start(_source, VideoDecoder::SoundTargetNow(audioTrack, bool(targetAudioSource)));

@@ -98,7 +98,7 @@ void Image::Draw(DrawList& out) const {
     q.size = {local.x * scale.x, local.y * scale.y};
     q.rotation = o.WorldRotation();
     q.tint = GetColor();
-    if (const Sprite* s = sprite_.get(); s && s->picture) {
+    if (const Sprite* s = sprite_.get(); s && s->Shown()) {
         q.picture = s->picture;
         std::copy(std::begin(s->border), std::end(s->border), q.border.begin());
         q.borderUnit = s->pixelsPerUnit > 0 ? 1.f / s->pixelsPerUnit : 1.f;

@@ -1,4 +1,5 @@
 list(APPEND QUENLOW_SOURCES
+  engine/FFmpegLibrary.cpp
   engine/VideoDecoder.cpp
   engine/VideoPlayer.cpp
 )

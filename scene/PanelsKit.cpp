@@ -94,8 +94,12 @@ void PanelsKit::Rebuild(float ppu) {
     MakePill(*track, panels_art::Track(Px(200, ppu), Px(TRACK_HEIGHT, ppu)), ppu);
     MakePill(*fill, panels_art::Fill(Px(200, ppu), Px(TRACK_HEIGHT, ppu)), ppu);
     knob->picture = panels_art::Knob(Px(KNOB, ppu));
-    winBanner->picture = panels_art::Banner(Px(BANNER.x, ppu), Px(BANNER.y, ppu), true);
-    lossBanner->picture = panels_art::Banner(Px(BANNER.x, ppu), Px(BANNER.y, ppu), false);
+    // The result's headlines wait for a game's end to be drawn, as the panels' cards wait.
+    const int bx = Px(BANNER.x, ppu), by = Px(BANNER.y, ppu);
+    winBanner->picture.reset();
+    winBanner->draw = [bx, by] { return panels_art::Banner(bx, by, true); };
+    lossBanner->picture.reset();
+    lossBanner->draw = [bx, by] { return panels_art::Banner(bx, by, false); };
     builtPixelsPerUnit_ = ppu;
     if (logo->picture) EnsureLogo();
     if (engine::Scene* scene = GetScene()) scene->MarkDirty();
@@ -109,19 +113,22 @@ void PanelsKit::EnsureLogo() {
     if (engine::Scene* scene = GetScene()) scene->MarkDirty();
 }
 
+// Drawn when first shown, not now: most panels are not opened in a game, and their cards
+// are the largest pictures of the interface (about a screen's worth each).
 void PanelsKit::Draw(Shaped& shaped, float ppu) const {
-    int w = Px(shaped.size.x, ppu), h = Px(shaped.size.y, ppu);
-    switch (shaped.style) {
-        case Style::Card:
-            shaped.sprite->picture = panels_art::Card(w, h, CARD_RADIUS * ppu);
-            break;
-        case Style::Row:
-            shaped.sprite->picture = panels_art::Row(w, h, ROW_RADIUS * ppu);
-            break;
-        default:
-            shaped.sprite->picture = panels_art::Body(w, h, BODY_RADIUS * ppu, BodyColour(shaped.style));
-            break;
-    }
+    const int w = Px(shaped.size.x, ppu), h = Px(shaped.size.y, ppu);
+    const Style style = shaped.style;
+    shaped.sprite->picture.reset();
+    shaped.sprite->draw = [style, w, h, ppu] {
+        switch (style) {
+            case Style::Card:
+                return panels_art::Card(w, h, CARD_RADIUS * ppu);
+            case Style::Row:
+                return panels_art::Row(w, h, ROW_RADIUS * ppu);
+            default:
+                return panels_art::Body(w, h, BODY_RADIUS * ppu, BodyColour(style));
+        }
+    };
 }
 
 engine::SpritePtr PanelsKit::Surface(Style style, Vec2 size) {

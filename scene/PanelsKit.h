@@ -43,10 +43,10 @@ public:
     void Update() override;
     void Rebuild(float pixelsPerUnit);
 
-    // A surface drawn for exactly this size, shared by every surface of that look and size.
-    // Drawn whole rather than nine-sliced: at a scale of fractional pixels the nine pieces
-    // would not meet exactly and a faint line would run through the surface. Absent
-    // without a PanelsKit in the scene.
+    // A surface drawn for exactly this size, shared by every surface of that look and size,
+    // when it is first shown. Drawn whole rather than nine-sliced: at a scale of fractional
+    // pixels the nine pieces would not meet exactly and a faint line would run through the
+    // surface. Absent without a PanelsKit in the scene.
     static engine::SpritePtr Surface(Style style, engine::Vec2 size);
 
     // Runs a function every frame while its object is active: labels and pictures that

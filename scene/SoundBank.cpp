@@ -269,7 +269,7 @@ void LowPass(Buffer& out, float cutoff) {
 
 // Short fades at both ends (so the first and last samples are silence whatever the parts
 // did), the peak brought to -6 dBFS, and 16-bit samples.
-engine::AudioClipPtr Finish(MusicManager::Sfx sfx, Buffer& b) {
+std::vector<std::int16_t> Finish(Buffer& b) {
     const int fadeIn = std::min<int>(SampleAt(0.001f), int(b.size()));
     const int fadeOut = std::min<int>(SampleAt(0.008f), int(b.size()));
     for (int i = 0; i < fadeIn; ++i) b[std::size_t(i)] *= float(i) / float(fadeIn);
@@ -286,7 +286,7 @@ engine::AudioClipPtr Finish(MusicManager::Sfx sfx, Buffer& b) {
         // branch on the sign (which audio makes unpredictable).
         pcm[i] = std::int16_t(int(b[i] * scale + 16384.5f) - 16384);
     }
-    return std::make_shared<engine::AudioClip>(std::string(MusicManager::SfxName(sfx)), 1, std::move(pcm));
+    return pcm;
 }
 
 // Equal temperament, A4 = 440 Hz; midi 60 is middle C.
@@ -543,17 +543,26 @@ engine::AudioClipPtr MakeSfxClip(MusicManager::Sfx sfx) {
     // moves to fresh pages as the clips grow (reserving touches no page).
     if (mix.capacity() == 0) mix.reserve(std::size_t(10 * SR));
     Synthesise(sfx, mix);
-    return Finish(sfx, mix);
+    return std::make_shared<engine::AudioClip>(std::string(MusicManager::SfxName(sfx)), 1, Finish(mix));
 }
 
 std::vector<engine::AudioClipPtr> MakeSfxClips() {
     // Made once per process: clips never change once made, and every new scene (each test
-    // builds several) would otherwise pay the synthesis again.
+    // builds several) would otherwise pay the synthesis again. Each is synthesised when it
+    // is first played, in a buffer of its own that goes with it: a game that never runs a
+    // timed game never holds the countdown's nine seconds.
     static const std::vector<engine::AudioClipPtr> clips = [] {
         std::vector<engine::AudioClipPtr> made;
         made.reserve(MusicManager::SFX_COUNT);
-        for (std::size_t i = 0; i < MusicManager::SFX_COUNT; ++i)
-            made.push_back(MakeSfxClip(MusicManager::Sfx(i)));
+        for (std::size_t i = 0; i < MusicManager::SFX_COUNT; ++i) {
+            const auto sfx = MusicManager::Sfx(i);
+            made.push_back(
+                std::make_shared<engine::AudioClip>(std::string(MusicManager::SfxName(sfx)), 1, [sfx] {
+                    Buffer mix;
+                    Synthesise(sfx, mix);
+                    return Finish(mix);
+                }));
+        }
         return made;
     }();
     return clips;

@@ -11,6 +11,6 @@
 
 // One clip, named as its Sfx ("CardMove", ...), synthesised anew.
 engine::AudioClipPtr MakeSfxClip(MusicManager::Sfx sfx);
-// All fifteen, in Sfx order: what MusicManager::sfxArray takes. Synthesised on the first
-// call; later calls share the same clips.
+// All fifteen, in Sfx order: what MusicManager::sfxArray takes. Each is synthesised when it
+// is first played (or its samples read); later calls share the same clips.
 std::vector<engine::AudioClipPtr> MakeSfxClips();

@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libbox2d-dev
-  xvfb xauth xdotool imagemagick python3
+  xvfb xauth xdotool imagemagick python3 libx11-dev
   desktop-file-utils appstream dpkg-dev
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libssl-dev openssl clang libclang-rt-14-dev
 )

@@ -2,7 +2,8 @@
 // then runs the real main loop for a while and quits. Measure it from outside:
 //   xvfb-run -a /usr/bin/time -v build/tools/bench/idle_probe 20
 // Prints the time from start to the first drawn frame and the frames stepped and drawn.
-// --software draws with SDL's software renderer (no OpenGL); --slide moves a card for the
+// The renderer is chosen as the game chooses it; --software forces SDL's software renderer
+// and --gpu the graphics card's (OpenGL, Mesa's llvmpipe on a virtual display); --slide moves a card for the
 // first two seconds (busy frames). With --clock a routine polls every frame and changes a text once a second,
 // as the game's clock does, to show what one small change a second costs.
 #include <chrono>
@@ -65,12 +66,14 @@ Routine Slide(SceneObject* card, float seconds) {
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     float seconds = 20;
-    bool clock = false, software = false, slide = false;
+    bool clock = false, software = false, gpu = false, slide = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--clock") == 0)
             clock = true;
         else if (std::strcmp(argv[i], "--software") == 0)
             software = true;
+        else if (std::strcmp(argv[i], "--gpu") == 0)
+            gpu = true;
         else if (std::strcmp(argv[i], "--slide") == 0)
             slide = true;
         else
@@ -78,7 +81,8 @@ int main(int argc, char** argv) {
     }
     AppOptions options;
     options.dataDir = "/tmp/quenlow-idle-probe";
-    options.softwareRenderer = software;
+    if (software) options.renderer = RendererChoice::Preference::Software;
+    if (gpu) options.renderer = RendererChoice::Preference::Gpu;
     Application app(options);
     if (!app.Init()) return 1;
     const double initMs = MsSince(start);

@@ -19,3 +19,5 @@ set_tests_properties(e2e_quit_signals PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detec
 # The daily challenge and bonus through the driver, against the game's own cloud.
 add_test(NAME e2e_daily_days COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/daily_days.sh $<TARGET_FILE:quenlow>)
 set_tests_properties(e2e_daily_days PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)
+add_test(NAME e2e_light_start COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/light_start.sh $<TARGET_FILE:quenlow>)
+set_tests_properties(e2e_light_start PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays a few moves in the real window with the mouse, under a virtual display: a drag
 # onto a column, a draw from the stock, the undo button; then checks what the game says.
+# The game chooses its renderer itself: on a virtual display, the software one.
 set -euo pipefail
 GAME="$1"
 OUT=$(mktemp -d)
@@ -26,7 +27,7 @@ dump $OUT/after.json
 screenshot $OUT/mid.png
 quit
 SCRIPT
-SDL_AUDIODRIVER=dummy "$GAME" --software --data-dir "$OUT/data" --script "$OUT/play.txt" >"$OUT/log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$OUT/data" --script "$OUT/play.txt" >"$OUT/log" 2>&1 &
 GAME_PID=$!
 
 WINDOW=$(xdotool search --sync --name "Quenlow Solitaire" | head -1)
@@ -58,6 +59,7 @@ xdotool mousemove $(at 444 700) click 1   # the stock
 sleep 0.8
 xdotool mousemove $(at -125 -880) click 1  # the undo button
 wait $GAME_PID
+grep -q "Renderer: software (" "$OUT/log" || { echo "a virtual display is drawn in software: $(grep Renderer "$OUT/log")"; exit 1; }
 
 python3 - "$OUT/after.json" <<'CHECK'
 import json, sys

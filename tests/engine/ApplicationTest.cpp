@@ -136,6 +136,13 @@ TEST_F(ApplicationTest, WindowIsDrawnOnlyWhenSomethingChanged) {
     image->SetColor({1, 0, 0, 1});  // the same colour again changes nothing
     app->StepFrame();
     EXPECT_EQ(app->FramesDrawn(), 2u);
+    // Drawn by the processor, a frame whose changes undo each other shows nothing new: the
+    // window keeps its pixels and the frame draws nothing.
+    EXPECT_TRUE(app->DrawsInSoftware()) << "the dummy video driver has no graphics card";
+    image->SetColor({0, 1, 0, 1});
+    image->SetColor({1, 0, 0, 1});
+    app->StepFrame();
+    EXPECT_EQ(app->FramesDrawn(), 2u);
 
     app->SetWindowSize(300, 400);
     app->StepFrame();

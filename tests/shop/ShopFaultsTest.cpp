@@ -23,7 +23,7 @@ Fault Answer(const std::string& path, int status, std::string body, int count = 
 class ShopFaultsTest : public ShopFixture {};
 
 TEST_F(ShopFaultsTest, OpeningTheShopWhilePreviewsArriveWaitsBehindDownloadingResources) {
-    cloud->Server().InjectFault(Delay("/store/Backgrounds/Miniatures/Background_12.png", 1500));
+    cloud->Server().InjectFault(Delay("/store/Backgrounds/Miniatures/Background_12.png", 5000));  // long enough to outlast a busy machine's frames
     auto run = Start();
     run->Script("wait 4");
     ASSERT_TRUE(run->FramesUntil([&run] { return run->Shop()["catalogue"]["backs"] == 12; }));

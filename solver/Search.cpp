@@ -1,0 +1,104 @@
+#include "solver/Search.h"
+
+namespace solver::detail {
+namespace {
+
+// The clock is read once in this many moves: often enough to stop within a millisecond.
+constexpr std::uint32_t CLOCK_EVERY = 1024;
+
+}  // namespace
+
+Search::Search(const Position& position, const Limits& limits, const std::atomic<bool>* cancel)
+    : _board(position), _table(limits.maxStates), _limits(limits), _cancel(cancel) {}
+
+void Search::PlaySafeMoves() {
+    Move move;
+    while (_board.FindSafeMove(move)) {
+        AutoMove played{move, {}};
+        _board.Do(move, played.undo);
+        _autos.push_back(played);
+    }
+}
+
+void Search::RevertSafeMoves(std::size_t begin) {
+    while (_autos.size() > begin) {
+        _board.Revert(_autos.back().move, _autos.back().undo);
+        _autos.pop_back();
+    }
+}
+
+bool Search::OutOfTime() {
+    if (_limits.maxMillis <= 0) return false;
+    const auto spent = std::chrono::steady_clock::now() - _start;
+    return spent >= std::chrono::milliseconds(_limits.maxMillis);
+}
+
+void Search::TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t lastAutoBegin) {
+    _line.clear();
+    const auto takeAutos = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) _line.push_back({_autos[i].move, _autos[i].undo.card});
+    };
+    for (std::size_t f = 0; f < _frames.size(); ++f) {
+        if (f > 0) _line.push_back({_frames[f].move, _frames[f].undo.card});
+        const std::size_t end = f + 1 < _frames.size() ? _frames[f + 1].autoBegin : lastAutoBegin;
+        takeAutos(_frames[f].autoBegin, end);
+    }
+    _line.push_back({lastMove, lastUndo.card});
+    takeAutos(lastAutoBegin, _autos.size());
+}
+
+Verdict Search::Run() {
+    _start = std::chrono::steady_clock::now();
+    _frames.clear();
+    _moves.clear();
+    _autos.clear();
+    _line.clear();
+
+    PlaySafeMoves();
+    if (_board.IsWon()) {
+        for (const AutoMove& a : _autos) _line.push_back({a.move, a.undo.card});
+        return Verdict::Won;
+    }
+    _table.Insert(_board.Key(), _board.TurnOversLeft());
+    _frames.push_back({});
+    _board.Generate(_moves);
+
+    std::uint32_t ticks = 0;
+    while (!_frames.empty()) {
+        Frame& frame = _frames.back();
+        if (frame.next == _moves.size()) {
+            _moves.resize(frame.movesBegin);
+            RevertSafeMoves(frame.autoBegin);
+            if (_frames.size() > 1) _board.Revert(frame.move, frame.undo);
+            _frames.pop_back();
+            continue;
+        }
+        if (_cancel && _cancel->load(std::memory_order_relaxed)) {
+            _cancelled = true;
+            return Verdict::Undecided;
+        }
+        if (++ticks % CLOCK_EVERY == 0 && OutOfTime()) return Verdict::Undecided;
+
+        const Move move = _moves[frame.next++];
+        Undo undo;
+        _board.Do(move, undo);
+        const std::size_t autoBegin = _autos.size();
+        PlaySafeMoves();
+        if (_board.IsWon()) {
+            TakeLine(move, undo, autoBegin);
+            return Verdict::Won;
+        }
+        if (_table.Insert(_board.Key(), _board.TurnOversLeft()) == TranspositionTable::Visit::Seen) {
+            RevertSafeMoves(autoBegin);
+            _board.Revert(move, undo);
+            continue;
+        }
+        if (_table.IsFull()) return Verdict::Undecided;
+        const auto movesBegin = std::uint32_t(_moves.size());
+        _board.Generate(_moves);
+        _frames.push_back({move, undo, std::uint32_t(autoBegin), movesBegin, movesBegin});
+    }
+    return Verdict::Lost;
+}
+
+}  // namespace solver::detail

@@ -54,7 +54,6 @@ constexpr std::int16_t SCORE_TALON_COLUMN = 40;
 constexpr std::int16_t SCORE_EXPOSE_HOME = 45;
 constexpr std::int16_t SCORE_EMPTY_FOR_KING = 30;
 constexpr std::int16_t SCORE_SHIFT = 10;
-constexpr std::int16_t SCORE_EMPTY = 8;
 constexpr std::int16_t SCORE_FROM_FOUNDATION = 5;
 constexpr std::int16_t COST_TURN_OVER = 5;
 
@@ -291,10 +290,57 @@ void Board::ForEachReachable(Visit visit) const {
     if (_talonLength > 0) offer(_talonLength, true);
 }
 
-void Board::AddTalonMoves(std::vector<Move>& moves) const {
-    int firstEmpty = -1;
-    for (int c = 0; c < COLUMNS && firstEmpty < 0; ++c)
-        if (_length[std::size_t(c)] == 0) firstEmpty = c;
+Board::Scan Board::Gather() const {
+    Scan scan;
+    for (int c = 0; c < COLUMNS; ++c) {
+        const auto i = std::size_t(c);
+        if (_length[i] == 0 && scan.firstEmpty < 0) scan.firstEmpty = c;
+        for (int at = _down[i]; at < _length[i]; ++at) scan.faceUp[i] |= 1ULL << _column[i][std::size_t(at)];
+        if (_length[i] > 0) scan.runBases |= 1ULL << _column[i][_down[i]];
+        scan.allFaceUp |= scan.faceUp[i];
+    }
+    ForEachReachable([&](int pointer, bool) { scan.talonInReach |= 1ULL << _talon[std::size_t(pointer - 1)]; });
+    return scan;
+}
+
+// A shift of a run from one card onto its twin (same rank, same colour), and a card brought
+// down from its foundation, are made only for what they let follow: the card left bare goes
+// home or takes a card; the card brought down takes a card, or lets the card under it come
+// down too. A winning line can always be rewritten so that such a move comes just before
+// the first move that needs it (moves that need nothing of it commute with it, a run that
+// moves on again merges with it), and the tests below hold at that point. They look for the
+// cards wherever other shifts and descents of the same stretch may take them from (face up
+// anywhere, anywhere on a foundation), which those moves never change: so the order of the
+// stretch cannot defeat them.
+bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
+    if (_foundation[std::size_t(SuitOf(bare))] == RankOf(bare)) return true;
+    // The other card that fits on `bare`: the moved card's twin.
+    const int suit = SuitOf(moved);
+    const int twinSuit = suit == 0 ? 3 : suit == 3 ? 0 : suit == 1 ? 2 : 1;
+    const auto twin = CardId(twinSuit * RANKS + RankOf(moved));
+    if (_streamlined) return ((scan.runBases | scan.talonInReach) & (1ULL << twin)) != 0;
+    return ((scan.allFaceUp | scan.talonInReach) & (1ULL << twin)) || IsHome(twin);
+}
+
+bool Board::DescentHelps(const Scan& scan, CardId card) const {
+    const int rank = RankOf(card);
+    if (rank == 0) return false;
+    const int lower = IsRed(card) ? 0 : 1, upper = IsRed(card) ? 3 : 2;
+    for (int otherSuit : {lower, upper}) {
+        const auto fits = CardId(otherSuit * RANKS + rank - 1);  // would lie on it
+        if (_streamlined) {
+            if ((scan.runBases | scan.talonInReach) & (1ULL << fits)) return true;
+            continue;
+        }
+        if (((scan.allFaceUp | scan.talonInReach) & (1ULL << fits)) || IsHome(fits)) return true;
+        const auto host = CardId(otherSuit * RANKS + rank);  // would take the card under it
+        if ((scan.allFaceUp & (1ULL << host)) || IsHome(host)) return true;
+    }
+    return false;
+}
+
+void Board::AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const {
+    const int firstEmpty = scan.firstEmpty;
     ForEachReachable([&](int pointer, bool turnOver) {
         const CardId card = _talon[std::size_t(pointer - 1)];
         const std::int16_t cost = turnOver ? COST_TURN_OVER : 0;
@@ -316,19 +362,21 @@ void Board::AddTalonMoves(std::vector<Move>& moves) const {
     });
 }
 
-void Board::AddColumnMoves(std::vector<Move>& moves) const {
-    int firstEmpty = -1;
-    bool kingWaiting = false;  // a King that an empty column would help: on face-down cards or in the talon
+void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
+    const int firstEmpty = scan.firstEmpty;
+    // An empty column takes only a King, so a column is emptied only when a King could come
+    // into it: one on face-down cards, one the draws can reach, or one brought back down from
+    // its foundation. None of them can be made to appear by shifts or descents, so the
+    // emptying can wait for the King.
+    bool kingWaiting = false;
     for (int c = 0; c < COLUMNS; ++c) {
         const auto i = std::size_t(c);
-        if (_length[i] == 0) {
-            if (firstEmpty < 0) firstEmpty = c;
-            continue;
-        }
-        if (_down[i] > 0 && RankOf(_column[i][_down[i]]) == KING) kingWaiting = true;
+        if (_length[i] != 0 && _down[i] > 0 && RankOf(_column[i][_down[i]]) == KING) kingWaiting = true;
     }
-    for (int i = 0; i < _talonLength && !kingWaiting; ++i)
-        if (RankOf(_talon[std::size_t(i)]) == KING) kingWaiting = true;
+    for (int suit = 0; suit < SUITS && !kingWaiting; ++suit) {
+        const auto king = CardId(suit * RANKS + KING);
+        if ((scan.talonInReach & (1ULL << king)) || (IsHome(king) && !IsSafeHome(king))) kingWaiting = true;
+    }
 
     for (int c = 0; c < COLUMNS; ++c) {
         const auto f = std::size_t(c);
@@ -355,10 +403,12 @@ void Board::AddColumnMoves(std::vector<Move>& moves) const {
             std::int16_t score;
             if (at == down && down > 0)
                 score = std::int16_t(SCORE_REVEAL + 2 * down);
-            else if (at == 0)
-                score = kingWaiting ? SCORE_EMPTY_FOR_KING : SCORE_EMPTY;
-            else {
+            else if (at == 0) {
+                if (!kingWaiting) continue;
+                score = SCORE_EMPTY_FOR_KING;
+            } else {
                 const CardId below = _column[f][std::size_t(at - 1)];
+                if (!ShiftHelps(scan, below, base)) continue;
                 score = _foundation[std::size_t(SuitOf(below))] == RankOf(below) ? SCORE_EXPOSE_HOME : SCORE_SHIFT;
             }
             if (RankOf(base) == KING) {
@@ -383,7 +433,7 @@ void Board::AddColumnMoves(std::vector<Move>& moves) const {
         const int count = _foundation[std::size_t(suit)];
         if (count == 0) continue;
         const auto card = CardId(suit * RANKS + count - 1);
-        if (IsSafeHome(card)) continue;
+        if (IsSafeHome(card) || !DescentHelps(scan, card)) continue;
         if (RankOf(card) == KING) {
             if (firstEmpty >= 0)
                 moves.push_back({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(firstEmpty), 0, false,
@@ -401,8 +451,9 @@ void Board::AddColumnMoves(std::vector<Move>& moves) const {
 
 void Board::Generate(std::vector<Move>& moves) const {
     const std::size_t first = moves.size();
-    AddColumnMoves(moves);
-    AddTalonMoves(moves);
+    const Scan scan = Gather();
+    AddColumnMoves(scan, moves);
+    AddTalonMoves(scan, moves);
     // Insertion sort, best first: the lists are short and often nearly sorted.
     for (std::size_t i = first + 1; i < moves.size(); ++i) {
         const Move m = moves[i];

@@ -61,6 +61,12 @@ struct Undo {
     std::int32_t turnOversLeft = 0;
 };
 
+// A move as it was played, with the card it moved: what a solution is made of.
+struct Played {
+    Move move;
+    CardId card = 0;
+};
+
 class Board {
 public:
     // The position must have passed Position::Check.
@@ -82,14 +88,37 @@ public:
     int TurnOversLeft() const { return _turnOversLeft; }
 
     int FoundationCount(int suit) const { return _foundation[std::size_t(suit)]; }
+    int HomeCount() const { return _homeCount; }
+    int FaceDownCount() const {
+        int n = 0;
+        for (auto d : _down) n += d;
+        return n;
+    }
+    int TalonLength() const { return _talonLength; }
+
+    // Streamlined, the board offers shifts and descents only when a card can use them at
+    // once. That search may miss wins, so it proves nothing lost; it finds most wins sooner.
+    void SetStreamlined(bool streamlined) { _streamlined = streamlined; }
 
 private:
     bool IsSafeHome(CardId card) const;
     bool TurnOverAllowed() const { return _turnOversLeft > 0; }
     template <class Visit>
     void ForEachReachable(Visit visit) const;
-    void AddTalonMoves(std::vector<Move>& moves) const;
-    void AddColumnMoves(std::vector<Move>& moves) const;
+    // Where the cards that moves may use lie, gathered once per position.
+    struct Scan {
+        std::array<std::uint64_t, COLUMNS> faceUp{};  // the face-up cards of each column
+        std::uint64_t allFaceUp = 0;
+        std::uint64_t talonInReach = 0;  // cards of the talon the draws can bring to the waste
+        std::uint64_t runBases = 0;      // face-up cards on a face-down card or at the bottom
+        int firstEmpty = -1;
+    };
+    Scan Gather() const;
+    bool IsHome(CardId card) const { return _foundation[std::size_t(SuitOf(card))] > RankOf(card); }
+    bool ShiftHelps(const Scan& scan, CardId bare, CardId moved) const;
+    bool DescentHelps(const Scan& scan, CardId card) const;
+    void AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const;
+    void AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const;
 
     void PushCard(int column, CardId card);
     CardId PopCard(int column);
@@ -113,6 +142,7 @@ private:
     bool _unlimited = true;   // turn-overs are not counted
     int _turnOversLeft = 0;   // a large number when unlimited
     int _homeCount = 0;
+    bool _streamlined = false;
 
     std::array<std::uint64_t, COLUMNS> _columnHash{};
     std::uint64_t _columnSum = 0;

@@ -8,8 +8,7 @@ constexpr std::uint32_t CLOCK_EVERY = 1024;
 
 }  // namespace
 
-Search::Search(const Position& position, const Limits& limits, const std::atomic<bool>* cancel)
-    : _board(position), _table(limits.maxStates), _limits(limits), _cancel(cancel) {}
+Search::Search(const Position& position) : _board(position), _table(0) {}
 
 void Search::PlaySafeMoves() {
     Move move;
@@ -27,12 +26,6 @@ void Search::RevertSafeMoves(std::size_t begin) {
     }
 }
 
-bool Search::OutOfTime() {
-    if (_limits.maxMillis <= 0) return false;
-    const auto spent = std::chrono::steady_clock::now() - _start;
-    return spent >= std::chrono::milliseconds(_limits.maxMillis);
-}
-
 void Search::TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t lastAutoBegin) {
     _line.clear();
     const auto takeAutos = [&](std::size_t from, std::size_t to) {
@@ -47,23 +40,22 @@ void Search::TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t la
     takeAutos(lastAutoBegin, _autos.size());
 }
 
-Verdict Search::Run() {
-    _start = std::chrono::steady_clock::now();
-    _frames.clear();
-    _moves.clear();
-    _autos.clear();
-    _line.clear();
-
+bool Search::Begin() {
+    _begun = true;
     PlaySafeMoves();
     if (_board.IsWon()) {
         for (const AutoMove& a : _autos) _line.push_back({a.move, a.undo.card});
-        return Verdict::Won;
+        return true;
     }
     _table.Insert(_board.Key(), _board.TurnOversLeft());
     _frames.push_back({});
     _board.Generate(_moves);
+    return false;
+}
 
-    std::uint32_t ticks = 0;
+Search::Progress Search::Run(std::uint64_t stateLimit, std::chrono::steady_clock::time_point deadline,
+                             const std::atomic<bool>* cancel) {
+    if (!_begun && Begin()) return Progress::Won;
     while (!_frames.empty()) {
         Frame& frame = _frames.back();
         if (frame.next == _moves.size()) {
@@ -73,11 +65,9 @@ Verdict Search::Run() {
             _frames.pop_back();
             continue;
         }
-        if (_cancel && _cancel->load(std::memory_order_relaxed)) {
-            _cancelled = true;
-            return Verdict::Undecided;
-        }
-        if (++ticks % CLOCK_EVERY == 0 && OutOfTime()) return Verdict::Undecided;
+        if (cancel && cancel->load(std::memory_order_relaxed)) return Progress::Cancelled;
+        if (_table.Count() >= stateLimit) return Progress::Paused;
+        if (++_ticks % CLOCK_EVERY == 0 && std::chrono::steady_clock::now() >= deadline) return Progress::Paused;
 
         const Move move = _moves[frame.next++];
         Undo undo;
@@ -86,19 +76,18 @@ Verdict Search::Run() {
         PlaySafeMoves();
         if (_board.IsWon()) {
             TakeLine(move, undo, autoBegin);
-            return Verdict::Won;
+            return Progress::Won;
         }
         if (_table.Insert(_board.Key(), _board.TurnOversLeft()) == TranspositionTable::Visit::Seen) {
             RevertSafeMoves(autoBegin);
             _board.Revert(move, undo);
             continue;
         }
-        if (_table.IsFull()) return Verdict::Undecided;
         const auto movesBegin = std::uint32_t(_moves.size());
         _board.Generate(_moves);
         _frames.push_back({move, undo, std::uint32_t(autoBegin), movesBegin, movesBegin});
     }
-    return Verdict::Lost;
+    return Progress::Exhausted;
 }
 
 }  // namespace solver::detail

@@ -9,26 +9,24 @@
 #include <vector>
 
 #include "solver/Board.h"
-#include "solver/Solver.h"
 #include "solver/TranspositionTable.h"
 
 namespace solver::detail {
 
 class Search {
 public:
-    Search(const Position& position, const Limits& limits, const std::atomic<bool>* cancel);
+    enum class Progress { Won, Exhausted, Paused, Cancelled };
 
-    Verdict Run();
+    explicit Search(const Position& position);
 
-    // The moves from the start to the won position, safe moves included, each with the card
-    // it moved.
-    struct Played {
-        Move move;
-        CardId card = 0;
-    };
+    // Walks on until a win, the end of the positions (the position is lost), `stateLimit`
+    // positions in all, the deadline or the cancel flag; a later call goes on from there.
+    Progress Run(std::uint64_t stateLimit, std::chrono::steady_clock::time_point deadline,
+                 const std::atomic<bool>* cancel);
+
+    // The moves from the start to the won position, safe moves included.
     const std::vector<Played>& Line() const { return _line; }
     std::uint64_t States() const { return _table.Count(); }
-    bool Cancelled() const { return _cancelled; }
 
 private:
     struct Frame {
@@ -45,15 +43,13 @@ private:
 
     void PlaySafeMoves();
     void RevertSafeMoves(std::size_t begin);
-    bool OutOfTime();
+    bool Begin();
     void TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t lastAutoBegin);
 
     Board _board;
     TranspositionTable _table;
-    Limits _limits;
-    const std::atomic<bool>* _cancel;
-    std::chrono::steady_clock::time_point _start;
-    bool _cancelled = false;
+    bool _begun = false;
+    std::uint32_t _ticks = 0;
 
     std::vector<Frame> _frames;
     std::vector<Move> _moves;

@@ -1,7 +1,11 @@
 #include "solver/Solver.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
+#include "solver/BestFirst.h"
 #include "solver/CardText.h"
 #include "solver/Search.h"
 #include "solver/Table.h"
@@ -18,7 +22,7 @@ class StepWriter {
 public:
     explicit StepWriter(const Position& position) : _table(position) {}
 
-    void Play(const detail::Search::Played& played) {
+    void Play(const detail::Played& played) {
         const rules::CardSerialized card = detail::CardOf(played.card);
         const bool fromTalon =
             played.move.kind == MoveKind::TalonToFoundation || played.move.kind == MoveKind::TalonToColumn;
@@ -129,13 +133,59 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
         result.verdict = Verdict::Invalid;
         return stamp();
     }
-    detail::Search search(position, limits, cancel);
-    result.verdict = search.Run();
-    result.states = search.States();
-    result.cancelled = search.Cancelled();
+    const std::vector<detail::Played>* line = nullptr;
+    const auto deadline = limits.maxMillis > 0 ? start + std::chrono::milliseconds(limits.maxMillis)
+                                               : std::chrono::steady_clock::time_point::max();
+    const std::uint64_t total = limits.maxStates > 0 ? limits.maxStates : ~std::uint64_t(0);
+
+    // Two searches take turns: the best-first look for a win over a streamlined board, which
+    // finds most wins in a few hundred positions, and the complete depth-first search, which
+    // also proves losses. The look for a win goes first, alone, for a short while.
+    const auto env = [](const char* name, double fallback) {
+        const char* v = std::getenv(name);
+        return v ? std::atof(v) : fallback;
+    };
+    const auto firstAlone = std::uint64_t(env("FIRST_ALONE", 20000));
+    const auto chunk = std::uint64_t(env("CHUNK", 50000));
+    const double firstShare = env("FIRST_SHARE", 0.5);
+    detail::BestFirst first(position, true);
+    detail::Search proof(position);
+    bool firstDone = false;
+    std::uint64_t firstTarget = std::min(total, firstAlone), proofTarget = 0;
+    for (;;) {
+        const std::uint64_t spent = first.States() + proof.States();
+        if (spent >= total || std::chrono::steady_clock::now() >= deadline) break;
+        if (!firstDone) {
+            const auto p = first.Run(std::min(firstTarget, first.States() + (total - spent)), deadline, cancel);
+            if (p == detail::BestFirst::Progress::Won) {
+                result.verdict = Verdict::Won;
+                line = &first.Line();
+                break;
+            }
+            if (p == detail::BestFirst::Progress::Cancelled) {
+                result.cancelled = true;
+                break;
+            }
+            firstDone = p == detail::BestFirst::Progress::Exhausted;
+        }
+        const std::uint64_t room = total - std::min(total, first.States() + proof.States());
+        proofTarget = proof.States() + std::min(room, firstDone ? room : chunk);
+        const auto p = proof.Run(proofTarget, deadline, cancel);
+        if (p == detail::Search::Progress::Won || p == detail::Search::Progress::Exhausted) {
+            result.verdict = p == detail::Search::Progress::Won ? Verdict::Won : Verdict::Lost;
+            line = &proof.Line();
+            break;
+        }
+        if (p == detail::Search::Progress::Cancelled) {
+            result.cancelled = true;
+            break;
+        }
+        firstTarget = first.States() + std::uint64_t(double(chunk) * firstShare / (1 - firstShare + 1e-9));
+    }
+    result.states = first.States() + proof.States();
     if (result.verdict == Verdict::Won) {
         StepWriter writer(position);
-        for (const auto& played : search.Line()) writer.Play(played);
+        for (const auto& played : *line) writer.Play(played);
         writer.Finish();
         result.solution = writer.Take();
     }

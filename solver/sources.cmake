@@ -1,5 +1,6 @@
 list(APPEND QUENLOW_SOLVER_SOURCES
   solver/AsyncSolver.cpp
+  solver/BestFirst.cpp
   solver/Board.cpp
   solver/CardText.cpp
   solver/Position.cpp

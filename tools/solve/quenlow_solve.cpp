@@ -10,7 +10,7 @@
 // game's parameter file says), --vegas, --budget-ms N (default 1000, 0 = none), --states N
 // (default 4000000, 0 = none), --script (print the solution as driver commands),
 // --batch N (solve N seeds from SEED on: shares won, lost and undecided, times),
-// --jobs N (batch solves side by side, one per core; default 1).
+// --jobs N (batch solves side by side, one per core; default 1), --each (a line per deal).
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -39,6 +39,7 @@ struct Options {
     bool vegas = false;
     solver::Limits limits;
     bool script = false;
+    bool perDeal = false;  // --each: a line per deal of a batch
     int batch = 0;
     int jobs = 1;
     std::vector<std::string> words;  // the deal
@@ -83,6 +84,8 @@ Options Parse(int argc, char** argv) {
             o.limits.maxStates = std::uint64_t(value("--states"));
         else if (a == "--script")
             o.script = true;
+        else if (a == "--each")
+            o.perDeal = true;
         else if (a == "--batch")
             o.batch = int(value("--batch"));
         else if (a == "--jobs")
@@ -202,6 +205,11 @@ int Batch(const Generator& g, int firstSeed, bool drawThree, const Options& o) {
             const solver::Position position = Deal(g, seed, drawThree, o.vegas);
             const solver::Result r = solver::Solve(position, o.limits);
             outcomes[std::size_t(i)] = {r.verdict, r.seconds, r.states};
+            if (o.perDeal) {
+                std::lock_guard lock(printing);
+                std::printf("seed %d: %s, %llu states, %.3f ms\n", seed, solver::VerdictName(r.verdict),
+                            (unsigned long long)r.states, r.seconds * 1000);
+            }
             if (r.verdict == solver::Verdict::Won) {
                 solver::Table table(position);
                 bool ok = true;

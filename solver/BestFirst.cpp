@@ -1,5 +1,6 @@
 #include "solver/BestFirst.h"
 
+#include <cstdlib>
 namespace solver::detail {
 namespace {
 
@@ -15,7 +16,10 @@ BestFirst::BestFirst(const Position& position, bool streamlined) : _board(positi
 
 int BestFirst::Priority() const {
     // A face-down card costs more than a card not yet home: turning them over is what wins.
-    const int p = 4 * _board.FaceDownCount() + (CARDS - _board.HomeCount());
+    static const int A = std::getenv("HA") ? std::atoi(std::getenv("HA")) : 4;
+    static const int B = std::getenv("HB") ? std::atoi(std::getenv("HB")) : 1;
+    static const int C = std::getenv("HC") ? std::atoi(std::getenv("HC")) : 0;
+    const int p = A * _board.FaceDownCount() + B * (CARDS - _board.HomeCount()) + C * _board.TalonLength();
     return p < PRIORITIES ? p : PRIORITIES - 1;
 }
 
@@ -129,7 +133,15 @@ BestFirst::Progress BestFirst::Run(std::uint64_t stateLimit, std::chrono::steady
                 TakeLine(move, undo, autoBegin);
                 return Progress::Won;
             }
-            if (_table.Insert(_board.Key(), _board.TurnOversLeft()) != TranspositionTable::Visit::Seen) {
+            bool fresh;
+            if (!_board.HasDuty()) {
+                fresh = _table.Insert(_board.Key(), _board.TurnOversLeft()) != TranspositionTable::Visit::Seen;
+            } else {
+                // As in the depth-first search.
+                fresh = !_table.Contains(_board.Key(), _board.TurnOversLeft()) &&
+                        _table.Insert(_board.DutyKey(), _board.TurnOversLeft()) != TranspositionTable::Visit::Seen;
+            }
+            if (fresh) {
                 _nodes.push_back({_expanded, depth, move});
                 Push(std::uint32_t(_nodes.size() - 1), Priority());
             }

@@ -25,6 +25,7 @@ struct Zobrist {
     std::array<std::array<std::uint64_t, RANKS + 1>, SUITS> foundation{};
     std::array<std::uint64_t, CARDS> talon{};
     std::array<std::uint64_t, MAX_TALON + 1> pos{};
+    std::array<std::array<std::uint64_t, 2>, COLUMNS> duty{};
 
     Zobrist() {
         std::uint64_t state = 0x5EED5EED12345678ULL;
@@ -35,6 +36,8 @@ struct Zobrist {
             for (auto& v : row) v = SplitMix(state);
         for (auto& v : talon) v = SplitMix(state);
         for (auto& v : pos) v = SplitMix(state);
+        for (auto& row : duty)
+            for (auto& v : row) v = SplitMix(state);
     }
 };
 
@@ -146,8 +149,31 @@ std::uint64_t Board::PosHash() const {
     return Z().pos[std::size_t(pos)];
 }
 
+std::uint64_t Board::DutyKey() const {
+    return Key() ^ Z().duty[std::size_t(_landColumn)][_landOrHome ? 1 : 0];
+}
+
 void Board::Do(const Move& move, Undo& undo) {
     undo.revealed = false;
+    undo.landColumn = _landColumn;
+    undo.landOrHome = _landOrHome;
+    // Whether this move meets the duty, or leaves one, is settled below; a move home of
+    // another card (played at once because it is safe) keeps the duty as it is.
+    const bool home = move.kind == MoveKind::ColumnToFoundation || move.kind == MoveKind::TalonToFoundation;
+    if (!home) _landColumn = -1;
+    if (move.kind == MoveKind::ColumnToFoundation && move.from == _landColumn) _landColumn = -1;
+    if (move.kind == MoveKind::ColumnToColumn && move.index > _down[move.from]) {
+        _landColumn = std::int8_t(move.from);
+        _landOrHome = true;
+    }
+    if (move.kind == MoveKind::ColumnToColumn && move.index == 0) {
+        _landColumn = std::int8_t(move.from);  // a King must come into the emptied column
+        _landOrHome = false;
+    }
+    if (move.kind == MoveKind::TalonToColumn && _drawCount == 1 && _unlimited) {
+        _landColumn = std::int8_t(move.to);
+        _landOrHome = false;
+    }
     switch (move.kind) {
         case MoveKind::ColumnToFoundation: {
             undo.card = PopCard(move.from);
@@ -188,6 +214,8 @@ void Board::Do(const Move& move, Undo& undo) {
 }
 
 void Board::Revert(const Move& move, const Undo& undo) {
+    _landColumn = undo.landColumn;
+    _landOrHome = undo.landOrHome;
     switch (move.kind) {
         case MoveKind::ColumnToFoundation:
             if (undo.revealed) HideTop(move.from);
@@ -454,6 +482,17 @@ void Board::Generate(std::vector<Move>& moves) const {
     const Scan scan = Gather();
     AddColumnMoves(scan, moves);
     AddTalonMoves(scan, moves);
+    if (_landColumn >= 0) {
+        std::size_t kept = first;
+        for (std::size_t i = first; i < moves.size(); ++i) {
+            const Move& m = moves[i];
+            const bool builds = m.kind != MoveKind::ColumnToFoundation && m.kind != MoveKind::TalonToFoundation &&
+                                m.to == _landColumn;
+            const bool sendsHome = _landOrHome && m.kind == MoveKind::ColumnToFoundation && m.from == _landColumn;
+            if (builds || sendsHome) moves[kept++] = m;
+        }
+        moves.resize(kept);
+    }
     // Insertion sort, best first: the lists are short and often nearly sorted.
     for (std::size_t i = first + 1; i < moves.size(); ++i) {
         const Move m = moves[i];

@@ -59,6 +59,8 @@ struct Undo {
     bool revealed = false;
     std::uint8_t pos = 0;
     std::int32_t turnOversLeft = 0;
+    std::int8_t landColumn = -1;  // the duty before the move
+    bool landOrHome = false;
 };
 
 // A move as it was played, with the card it moved: what a solution is made of.
@@ -82,6 +84,16 @@ public:
 
     // Won, or as good as won: nothing is face down and every card left can go home in turn.
     bool IsWon() const;
+
+    // A duty for the next move. A shift bares a card, and (drawing one without a limit) a card
+    // laid from the talon makes one: the next move must build on that card (or, bared, send it
+    // home). A column emptied by moving its cards away must take a King next. A winning line
+    // can always be put in that order: these moves commute with every move that does not
+    // need them, and what they are made for needs no other of them in between (a card that
+    // must first come down from a foundation can come down before).
+    bool HasDuty() const { return _landColumn >= 0; }
+    // Told apart from the same position without the duty, which can do all it can and more.
+    std::uint64_t DutyKey() const;
 
     // The position's hash, the columns taken in any order; the turn-overs left are not in it.
     std::uint64_t Key() const { return _columnSum ^ _foundationHash ^ _talonHash ^ PosHash(); }
@@ -143,6 +155,8 @@ private:
     int _turnOversLeft = 0;   // a large number when unlimited
     int _homeCount = 0;
     bool _streamlined = false;
+    std::int8_t _landColumn = -1;  // the column whose top card the next move must build on
+    bool _landOrHome = false;      // or send home
 
     std::array<std::uint64_t, COLUMNS> _columnHash{};
     std::uint64_t _columnSum = 0;

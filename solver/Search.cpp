@@ -40,6 +40,15 @@ void Search::TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t la
     takeAutos(lastAutoBegin, _autos.size());
 }
 
+// A position with a duty is passed over when the same position without the duty has been
+// seen (that one can do all it can and more), or when it has been seen with the same duty.
+bool Search::IsNew() {
+    const int left = _board.TurnOversLeft();
+    if (!_board.HasDuty()) return _table.Insert(_board.Key(), left) != TranspositionTable::Visit::Seen;
+    if (_table.Contains(_board.Key(), left)) return false;
+    return _table.Insert(_board.DutyKey(), left) != TranspositionTable::Visit::Seen;
+}
+
 bool Search::Begin() {
     _begun = true;
     PlaySafeMoves();
@@ -66,7 +75,7 @@ Search::Progress Search::Run(std::uint64_t stateLimit, std::chrono::steady_clock
             continue;
         }
         if (cancel && cancel->load(std::memory_order_relaxed)) return Progress::Cancelled;
-        if (_table.Count() >= stateLimit) return Progress::Paused;
+        if (States() >= stateLimit) return Progress::Paused;
         if (++_ticks % CLOCK_EVERY == 0 && std::chrono::steady_clock::now() >= deadline) return Progress::Paused;
 
         const Move move = _moves[frame.next++];
@@ -78,7 +87,7 @@ Search::Progress Search::Run(std::uint64_t stateLimit, std::chrono::steady_clock
             TakeLine(move, undo, autoBegin);
             return Progress::Won;
         }
-        if (_table.Insert(_board.Key(), _board.TurnOversLeft()) == TranspositionTable::Visit::Seen) {
+        if (!IsNew()) {
             RevertSafeMoves(autoBegin);
             _board.Revert(move, undo);
             continue;

@@ -44,6 +44,7 @@ private:
     void PlaySafeMoves();
     void RevertSafeMoves(std::size_t begin);
     bool Begin();
+    bool IsNew();
     void TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t lastAutoBegin);
 
     Board _board;

@@ -148,7 +148,7 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
     const auto firstAlone = std::uint64_t(env("FIRST_ALONE", 20000));
     const auto chunk = std::uint64_t(env("CHUNK", 50000));
     const double firstShare = env("FIRST_SHARE", 0.5);
-    detail::BestFirst first(position, true);
+    detail::BestFirst first(position, !std::getenv("FIRST_FULL"));
     detail::Search proof(position);
     bool firstDone = false;
     std::uint64_t firstTarget = std::min(total, firstAlone), proofTarget = 0;

@@ -32,6 +32,13 @@ void TranspositionTable::Grow() {
     }
 }
 
+bool TranspositionTable::Contains(std::uint64_t key, int turnOversLeft) const {
+    const std::uint64_t slot = Slot(key, turnOversLeft);
+    for (std::uint64_t i = (key >> 2) & _mask; _slots[i] != 0; i = (i + 1) & _mask)
+        if ((_slots[i] & ~LOW) == (key & ~LOW)) return (_slots[i] & LOW) >= (slot & LOW);
+    return false;
+}
+
 TranspositionTable::Visit TranspositionTable::Insert(std::uint64_t key, int turnOversLeft) {
     const std::uint64_t slot = Slot(key, turnOversLeft);
     std::uint64_t i = (key >> 2) & _mask;

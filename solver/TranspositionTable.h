@@ -19,6 +19,9 @@ public:
     // should go on from the position.
     Visit Insert(std::uint64_t key, int turnOversLeft);
 
+    // Seen before with at least that many turn-overs left; records nothing.
+    bool Contains(std::uint64_t key, int turnOversLeft) const;
+
     std::uint64_t Count() const { return _count; }
     bool IsFull() const { return _maxEntries != 0 && _count >= _maxEntries; }
 

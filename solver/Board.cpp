@@ -1,0 +1,508 @@
+#include "solver/Board.h"
+
+#include "solver/StockRule.h"
+
+namespace solver::detail {
+namespace {
+
+constexpr std::uint64_t SplitMix(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// A column's hash goes through this before the columns are summed, so that the sum, which
+// ignores the order of the columns, does not let two columns' terms cancel.
+constexpr std::uint64_t Mix(std::uint64_t h) {
+    std::uint64_t state = h;
+    return SplitMix(state);
+}
+
+struct Zobrist {
+    std::array<std::array<std::uint64_t, CARDS>, MAX_COLUMN> column{};
+    std::array<std::uint64_t, MAX_COLUMN + 1> down{};
+    std::array<std::array<std::uint64_t, RANKS + 1>, SUITS> foundation{};
+    std::array<std::uint64_t, CARDS> talon{};
+    std::array<std::uint64_t, MAX_TALON + 1> pos{};
+    std::array<std::array<std::uint64_t, 2>, COLUMNS> duty{};
+
+    Zobrist() {
+        std::uint64_t state = 0x5EED5EED12345678ULL;
+        for (auto& row : column)
+            for (auto& v : row) v = SplitMix(state);
+        for (auto& v : down) v = SplitMix(state);
+        for (auto& row : foundation)
+            for (auto& v : row) v = SplitMix(state);
+        for (auto& v : talon) v = SplitMix(state);
+        for (auto& v : pos) v = SplitMix(state);
+        for (auto& row : duty)
+            for (auto& v : row) v = SplitMix(state);
+    }
+};
+
+const Zobrist& Z() {
+    static const Zobrist zobrist;
+    return zobrist;
+}
+
+// Move scores: the order in which moves are tried. Turning a card face up is what wins a
+// deal, so those go first, the longest face-down piles before the shorter ones.
+constexpr std::int16_t SCORE_REVEAL = 100;
+constexpr std::int16_t SCORE_TALON_HOME = 70;
+constexpr std::int16_t SCORE_HOME_EXPOSES_HOME = 55;
+constexpr std::int16_t SCORE_EMPTY_COLUMN = 60;
+constexpr std::int16_t SCORE_HOME = 50;
+constexpr std::int16_t SCORE_TALON_COLUMN = 40;
+constexpr std::int16_t SCORE_EXPOSE_HOME = 45;
+constexpr std::int16_t SCORE_EMPTY_FOR_KING = 30;
+constexpr std::int16_t SCORE_SHIFT = 10;
+constexpr std::int16_t SCORE_FROM_FOUNDATION = 5;
+constexpr std::int16_t COST_TURN_OVER = 5;
+
+}  // namespace
+
+Board::Board(const Position& position) {
+    _drawCount = position.drawThree ? 3 : 1;
+    _unlimited = !position.vegas;
+    _turnOversLeft = solver::TurnOversLeft(position.vegas, position.drawThree, position.turnOversUsed);
+    for (int c = 0; c < COLUMNS; ++c) {
+        SetColumnHash(c, Z().down[0]);
+        const auto& column = position.tableau[std::size_t(c)];
+        for (const ColumnCard& card : column) PushCard(c, IdOf(card.card));
+        int down = 0;
+        while (down < int(column.size()) && !column[std::size_t(down)].faceUp) ++down;
+        _down[std::size_t(c)] = std::uint8_t(down);
+        SetColumnHash(c, _columnHash[std::size_t(c)] ^ Z().down[0] ^ Z().down[std::size_t(down)]);
+    }
+    for (const auto& pile : position.foundations)
+        if (!pile.empty()) SetFoundation(pile[0].suit, int(pile.size()));
+    for (rules::CardSerialized c : position.waste) PutIntoTalon(_talonLength, IdOf(c));
+    for (auto it = position.stock.rbegin(); it != position.stock.rend(); ++it) PutIntoTalon(_talonLength, IdOf(*it));
+    _pos = int(position.waste.size());
+}
+
+void Board::SetColumnHash(int column, std::uint64_t hash) {
+    auto& h = _columnHash[std::size_t(column)];
+    _columnSum -= Mix(h);
+    h = hash;
+    _columnSum += Mix(h);
+}
+
+void Board::PushCard(int column, CardId card) {
+    const auto c = std::size_t(column);
+    const int at = _length[c]++;
+    _column[c][std::size_t(at)] = card;
+    SetColumnHash(column, _columnHash[c] ^ Z().column[std::size_t(at)][card]);
+}
+
+CardId Board::PopCard(int column) {
+    const auto c = std::size_t(column);
+    const int at = --_length[c];
+    const CardId card = _column[c][std::size_t(at)];
+    SetColumnHash(column, _columnHash[c] ^ Z().column[std::size_t(at)][card]);
+    return card;
+}
+
+bool Board::RevealTop(int column) {
+    const auto c = std::size_t(column);
+    if (_length[c] == 0 || _down[c] < _length[c]) return false;
+    const int down = _down[c]--;
+    SetColumnHash(column, _columnHash[c] ^ Z().down[std::size_t(down)] ^ Z().down[std::size_t(down - 1)]);
+    return true;
+}
+
+void Board::HideTop(int column) {
+    const auto c = std::size_t(column);
+    const int down = _down[c]++;
+    SetColumnHash(column, _columnHash[c] ^ Z().down[std::size_t(down)] ^ Z().down[std::size_t(down + 1)]);
+}
+
+CardId Board::TakeFromTalon(int at) {
+    const CardId card = _talon[std::size_t(at)];
+    for (int i = at; i + 1 < _talonLength; ++i) _talon[std::size_t(i)] = _talon[std::size_t(i + 1)];
+    --_talonLength;
+    _talonHash ^= Z().talon[card];
+    return card;
+}
+
+void Board::PutIntoTalon(int at, CardId card) {
+    for (int i = _talonLength; i > at; --i) _talon[std::size_t(i)] = _talon[std::size_t(i - 1)];
+    _talon[std::size_t(at)] = card;
+    ++_talonLength;
+    _talonHash ^= Z().talon[card];
+}
+
+void Board::SetFoundation(int suit, int count) {
+    auto& f = _foundation[std::size_t(suit)];
+    _foundationHash ^= Z().foundation[std::size_t(suit)][f] ^ Z().foundation[std::size_t(suit)][std::size_t(count)];
+    _homeCount += count - f;
+    f = std::uint8_t(count);
+}
+
+std::uint64_t Board::PosHash() const {
+    // Without a limit on turn-overs, a pointer at a multiple of the draw count (or at the end)
+    // can reach the start and the start can reach it, by draws and turn-overs alone: the two
+    // are one position. Drawing one, every pointer is.
+    int pos = _pos;
+    if (_unlimited && (pos % _drawCount == 0 || pos == _talonLength)) pos = 0;
+    return Z().pos[std::size_t(pos)];
+}
+
+std::uint64_t Board::DutyKey() const {
+    return Key() ^ Z().duty[std::size_t(_landColumn)][_landOrHome ? 1 : 0];
+}
+
+void Board::Do(const Move& move, Undo& undo) {
+    undo.revealed = false;
+    undo.landColumn = _landColumn;
+    undo.landOrHome = _landOrHome;
+    // Whether this move meets the duty, or leaves one, is settled below; a move home of
+    // another card (played at once because it is safe) keeps the duty as it is.
+    const bool home = move.kind == MoveKind::ColumnToFoundation || move.kind == MoveKind::TalonToFoundation;
+    if (!home) _landColumn = -1;
+    if (move.kind == MoveKind::ColumnToFoundation && move.from == _landColumn) _landColumn = -1;
+    if (move.kind == MoveKind::ColumnToColumn && move.index > _down[move.from]) {
+        _landColumn = std::int8_t(move.from);
+        _landOrHome = true;
+    }
+    if (move.kind == MoveKind::ColumnToColumn && move.index == 0) {
+        _landColumn = std::int8_t(move.from);  // a King must come into the emptied column
+        _landOrHome = false;
+    }
+    if (move.kind == MoveKind::TalonToColumn && _drawCount == 1 && _unlimited) {
+        _landColumn = std::int8_t(move.to);
+        _landOrHome = false;
+    }
+    switch (move.kind) {
+        case MoveKind::ColumnToFoundation: {
+            undo.card = PopCard(move.from);
+            SetFoundation(SuitOf(undo.card), RankOf(undo.card) + 1);
+            undo.revealed = RevealTop(move.from);
+            break;
+        }
+        case MoveKind::ColumnToColumn: {
+            const auto f = std::size_t(move.from);
+            undo.card = _column[f][move.index];
+            const int end = _length[f];
+            for (int i = move.index; i < end; ++i) PushCard(move.to, _column[f][std::size_t(i)]);
+            for (int i = move.index; i < end; ++i) PopCard(move.from);
+            undo.revealed = RevealTop(move.from);
+            break;
+        }
+        case MoveKind::TalonToFoundation:
+        case MoveKind::TalonToColumn: {
+            undo.pos = std::uint8_t(_pos);
+            undo.turnOversLeft = _turnOversLeft;
+            undo.card = TakeFromTalon(move.index - 1);
+            _pos = move.index - 1;
+            if (move.turnOver && !_unlimited) --_turnOversLeft;
+            if (move.kind == MoveKind::TalonToFoundation)
+                SetFoundation(SuitOf(undo.card), RankOf(undo.card) + 1);
+            else
+                PushCard(move.to, undo.card);
+            break;
+        }
+        case MoveKind::FoundationToColumn: {
+            const int suit = move.from;
+            undo.card = CardId(suit * RANKS + _foundation[std::size_t(suit)] - 1);
+            SetFoundation(suit, _foundation[std::size_t(suit)] - 1);
+            PushCard(move.to, undo.card);
+            break;
+        }
+    }
+}
+
+void Board::Revert(const Move& move, const Undo& undo) {
+    _landColumn = undo.landColumn;
+    _landOrHome = undo.landOrHome;
+    switch (move.kind) {
+        case MoveKind::ColumnToFoundation:
+            if (undo.revealed) HideTop(move.from);
+            SetFoundation(SuitOf(undo.card), RankOf(undo.card));
+            PushCard(move.from, undo.card);
+            break;
+        case MoveKind::ColumnToColumn: {
+            if (undo.revealed) HideTop(move.from);
+            const auto t = std::size_t(move.to);
+            int start = _length[t] - 1;
+            while (_column[t][std::size_t(start)] != undo.card) --start;
+            const int end = _length[t];
+            for (int i = start; i < end; ++i) PushCard(move.from, _column[t][std::size_t(i)]);
+            for (int i = start; i < end; ++i) PopCard(move.to);
+            break;
+        }
+        case MoveKind::TalonToFoundation:
+        case MoveKind::TalonToColumn:
+            if (move.kind == MoveKind::TalonToFoundation)
+                SetFoundation(SuitOf(undo.card), RankOf(undo.card));
+            else
+                PopCard(move.to);
+            PutIntoTalon(move.index - 1, undo.card);
+            _pos = undo.pos;
+            _turnOversLeft = undo.turnOversLeft;
+            break;
+        case MoveKind::FoundationToColumn:
+            PopCard(move.to);
+            SetFoundation(move.from, _foundation[std::size_t(move.from)] + 1);
+            break;
+    }
+}
+
+bool Board::IsSafeHome(CardId card) const {
+    // A card may go home for good when every card that could ever lie on it in a column is
+    // home already: both next-lower cards of the other colour, and, since those could come
+    // back down to carry a card, the card two lower of its own colour in the other suit.
+    // (Aces carry nothing; a Two carries only an Ace, which is better off home.)
+    const int rank = RankOf(card);
+    if (rank <= 1) return true;
+    const int suit = SuitOf(card);
+    const bool red = IsRed(card);
+    const int other1 = red ? 0 : 1, other2 = red ? 3 : 2;
+    const int sameColour = suit == 0 ? 3 : suit == 3 ? 0 : suit == 1 ? 2 : 1;
+    return _foundation[std::size_t(other1)] >= rank && _foundation[std::size_t(other2)] >= rank &&
+           _foundation[std::size_t(sameColour)] >= rank - 1;
+}
+
+bool Board::FindSafeMove(Move& move) const {
+    for (int c = 0; c < COLUMNS; ++c) {
+        const auto i = std::size_t(c);
+        if (_length[i] == 0) continue;
+        const CardId top = _column[i][_length[i] - 1u];
+        if (_foundation[std::size_t(SuitOf(top))] == RankOf(top) && IsSafeHome(top)) {
+            move = {MoveKind::ColumnToFoundation, std::uint8_t(c), 0, 0, false, 0};
+            return true;
+        }
+    }
+    // Drawing one, taking the waste's top card leaves every other card of the stock and the
+    // waste as reachable as before; with no turn-over left, the rest of this last pass is
+    // also unchanged. Drawing one without a limit, every card of the talon is in reach.
+    const bool allInReach = _drawCount == 1 && _unlimited;
+    const bool topIsFree = _drawCount == 1 || !TurnOverAllowed();
+    for (int i = 0; i < _talonLength; ++i) {
+        if (!allInReach && !(topIsFree && i + 1 == _pos)) continue;
+        const CardId card = _talon[std::size_t(i)];
+        if (_foundation[std::size_t(SuitOf(card))] == RankOf(card) && IsSafeHome(card)) {
+            move = {MoveKind::TalonToFoundation, 0, 0, std::uint8_t(i + 1), false, 0};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Board::IsWon() const {
+    if (_homeCount == CARDS) return true;
+    for (int c = 0; c < COLUMNS; ++c)
+        if (_down[std::size_t(c)] != 0) return false;
+    // With every column a face-up run, the lowest card left is always on top of its column
+    // or, drawing one without a limit, in reach in the stock: it goes home, and so on.
+    return _talonLength == 0 || (_drawCount == 1 && _unlimited);
+}
+
+template <class Visit>
+void Board::ForEachReachable(Visit visit) const {
+    // Pointers the draws can stop at: the waste's top as it is, every draw count further on,
+    // and the end of the stock; after one turn-over, every draw count from the start and the
+    // end. Further turn-overs reach nothing new.
+    std::uint32_t seen = 0;
+    const auto offer = [&](int pointer, bool turnOver) {
+        if (seen & (1u << pointer)) return;
+        seen |= 1u << pointer;
+        visit(pointer, turnOver);
+    };
+    if (_pos > 0) offer(_pos, false);
+    for (int j = _pos + _drawCount; j < _talonLength; j += _drawCount) offer(j, false);
+    if (_talonLength > _pos) offer(_talonLength, false);
+    if (!TurnOverAllowed()) return;
+    for (int j = _drawCount; j < _talonLength; j += _drawCount) offer(j, true);
+    if (_talonLength > 0) offer(_talonLength, true);
+}
+
+Board::Scan Board::Gather() const {
+    Scan scan;
+    for (int c = 0; c < COLUMNS; ++c) {
+        const auto i = std::size_t(c);
+        if (_length[i] == 0 && scan.firstEmpty < 0) scan.firstEmpty = c;
+        for (int at = _down[i]; at < _length[i]; ++at) scan.faceUp[i] |= 1ULL << _column[i][std::size_t(at)];
+        if (_length[i] > 0) scan.runBases |= 1ULL << _column[i][_down[i]];
+        scan.allFaceUp |= scan.faceUp[i];
+    }
+    ForEachReachable([&](int pointer, bool) { scan.talonInReach |= 1ULL << _talon[std::size_t(pointer - 1)]; });
+    return scan;
+}
+
+// A shift of a run from one card onto its twin (same rank, same colour), and a card brought
+// down from its foundation, are made only for what they let follow: the card left bare goes
+// home or takes a card; the card brought down takes a card, or lets the card under it come
+// down too. A winning line can always be rewritten so that such a move comes just before
+// the first move that needs it (moves that need nothing of it commute with it, a run that
+// moves on again merges with it), and the tests below hold at that point. They look for the
+// cards wherever other shifts and descents of the same stretch may take them from (face up
+// anywhere, anywhere on a foundation), which those moves never change: so the order of the
+// stretch cannot defeat them.
+bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
+    if (_foundation[std::size_t(SuitOf(bare))] == RankOf(bare)) return true;
+    // The other card that fits on `bare`: the moved card's twin.
+    const int suit = SuitOf(moved);
+    const int twinSuit = suit == 0 ? 3 : suit == 3 ? 0 : suit == 1 ? 2 : 1;
+    const auto twin = CardId(twinSuit * RANKS + RankOf(moved));
+    if (_streamlined) return ((scan.runBases | scan.talonInReach) & (1ULL << twin)) != 0;
+    return ((scan.allFaceUp | scan.talonInReach) & (1ULL << twin)) || IsHome(twin);
+}
+
+bool Board::DescentHelps(const Scan& scan, CardId card) const {
+    const int rank = RankOf(card);
+    if (rank == 0) return false;
+    const int lower = IsRed(card) ? 0 : 1, upper = IsRed(card) ? 3 : 2;
+    for (int otherSuit : {lower, upper}) {
+        const auto fits = CardId(otherSuit * RANKS + rank - 1);  // would lie on it
+        if (_streamlined) {
+            if ((scan.runBases | scan.talonInReach) & (1ULL << fits)) return true;
+            continue;
+        }
+        if (((scan.allFaceUp | scan.talonInReach) & (1ULL << fits)) || IsHome(fits)) return true;
+        const auto host = CardId(otherSuit * RANKS + rank);  // would take the card under it
+        if ((scan.allFaceUp & (1ULL << host)) || IsHome(host)) return true;
+    }
+    return false;
+}
+
+void Board::AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const {
+    const int firstEmpty = scan.firstEmpty;
+    ForEachReachable([&](int pointer, bool turnOver) {
+        const CardId card = _talon[std::size_t(pointer - 1)];
+        const std::int16_t cost = turnOver ? COST_TURN_OVER : 0;
+        const auto index = std::uint8_t(pointer);
+        if (_foundation[std::size_t(SuitOf(card))] == RankOf(card))
+            moves.push_back({MoveKind::TalonToFoundation, 0, 0, index, turnOver, std::int16_t(SCORE_TALON_HOME - cost)});
+        if (RankOf(card) == KING) {
+            if (firstEmpty >= 0)
+                moves.push_back({MoveKind::TalonToColumn, 0, std::uint8_t(firstEmpty), index, turnOver,
+                                 std::int16_t(SCORE_TALON_COLUMN - cost)});
+            return;
+        }
+        for (int c = 0; c < COLUMNS; ++c) {
+            const auto i = std::size_t(c);
+            if (_length[i] == 0 || !Fits(card, _column[i][_length[i] - 1u])) continue;
+            moves.push_back({MoveKind::TalonToColumn, 0, std::uint8_t(c), index, turnOver,
+                             std::int16_t(SCORE_TALON_COLUMN - cost)});
+        }
+    });
+}
+
+void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
+    const int firstEmpty = scan.firstEmpty;
+    // An empty column takes only a King, so a column is emptied only when a King could come
+    // into it: one on face-down cards, one the draws can reach, or one brought back down from
+    // its foundation. None of them can be made to appear by shifts or descents, so the
+    // emptying can wait for the King.
+    bool kingWaiting = false;
+    for (int c = 0; c < COLUMNS; ++c) {
+        const auto i = std::size_t(c);
+        if (_length[i] != 0 && _down[i] > 0 && RankOf(_column[i][_down[i]]) == KING) kingWaiting = true;
+    }
+    for (int suit = 0; suit < SUITS && !kingWaiting; ++suit) {
+        const auto king = CardId(suit * RANKS + KING);
+        if ((scan.talonInReach & (1ULL << king)) || (IsHome(king) && !IsSafeHome(king))) kingWaiting = true;
+    }
+
+    for (int c = 0; c < COLUMNS; ++c) {
+        const auto f = std::size_t(c);
+        const int length = _length[f];
+        if (length == 0) continue;
+        const int down = _down[f];
+        const CardId top = _column[f][std::size_t(length - 1)];
+
+        if (_foundation[std::size_t(SuitOf(top))] == RankOf(top)) {
+            std::int16_t score = SCORE_HOME;
+            if (length - 1 == down && down > 0)
+                score = std::int16_t(SCORE_REVEAL + 2 * down);
+            else if (length == 1)
+                score = SCORE_EMPTY_COLUMN;
+            else if (down < length - 1) {
+                const CardId below = _column[f][std::size_t(length - 2)];
+                if (_foundation[std::size_t(SuitOf(below))] == RankOf(below)) score = SCORE_HOME_EXPOSES_HOME;
+            }
+            moves.push_back({MoveKind::ColumnToFoundation, std::uint8_t(c), 0, 0, false, score});
+        }
+
+        for (int at = down; at < length; ++at) {
+            const CardId base = _column[f][std::size_t(at)];
+            std::int16_t score;
+            if (at == down && down > 0)
+                score = std::int16_t(SCORE_REVEAL + 2 * down);
+            else if (at == 0) {
+                if (!kingWaiting) continue;
+                score = SCORE_EMPTY_FOR_KING;
+            } else {
+                const CardId below = _column[f][std::size_t(at - 1)];
+                if (!ShiftHelps(scan, below, base)) continue;
+                score = _foundation[std::size_t(SuitOf(below))] == RankOf(below) ? SCORE_EXPOSE_HOME : SCORE_SHIFT;
+            }
+            if (RankOf(base) == KING) {
+                // A King already at the bottom of its column gains nothing from another one.
+                if (at > 0 && firstEmpty >= 0)
+                    moves.push_back({MoveKind::ColumnToColumn, std::uint8_t(c), std::uint8_t(firstEmpty),
+                                     std::uint8_t(at), false, score});
+                continue;
+            }
+            for (int t = 0; t < COLUMNS; ++t) {
+                const auto ti = std::size_t(t);
+                if (t == c || _length[ti] == 0 || !Fits(base, _column[ti][_length[ti] - 1u])) continue;
+                moves.push_back({MoveKind::ColumnToColumn, std::uint8_t(c), std::uint8_t(t), std::uint8_t(at), false,
+                                 score});
+            }
+        }
+    }
+
+    // A card comes back down from its foundation only to carry another; one that would go
+    // straight home again could carry nothing that is not home.
+    for (int suit = 0; suit < SUITS; ++suit) {
+        const int count = _foundation[std::size_t(suit)];
+        if (count == 0) continue;
+        const auto card = CardId(suit * RANKS + count - 1);
+        if (IsSafeHome(card) || !DescentHelps(scan, card)) continue;
+        if (RankOf(card) == KING) {
+            if (firstEmpty >= 0)
+                moves.push_back({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(firstEmpty), 0, false,
+                                 SCORE_FROM_FOUNDATION});
+            continue;
+        }
+        for (int t = 0; t < COLUMNS; ++t) {
+            const auto ti = std::size_t(t);
+            if (_length[ti] == 0 || !Fits(card, _column[ti][_length[ti] - 1u])) continue;
+            moves.push_back(
+                {MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(t), 0, false, SCORE_FROM_FOUNDATION});
+        }
+    }
+}
+
+void Board::Generate(std::vector<Move>& moves) const {
+    const std::size_t first = moves.size();
+    const Scan scan = Gather();
+    AddColumnMoves(scan, moves);
+    AddTalonMoves(scan, moves);
+    if (_landColumn >= 0) {
+        std::size_t kept = first;
+        for (std::size_t i = first; i < moves.size(); ++i) {
+            const Move& m = moves[i];
+            const bool builds = m.kind != MoveKind::ColumnToFoundation && m.kind != MoveKind::TalonToFoundation &&
+                                m.to == _landColumn;
+            const bool sendsHome = _landOrHome && m.kind == MoveKind::ColumnToFoundation && m.from == _landColumn;
+            if (builds || sendsHome) moves[kept++] = m;
+        }
+        moves.resize(kept);
+    }
+    // Insertion sort, best first: the lists are short and often nearly sorted.
+    for (std::size_t i = first + 1; i < moves.size(); ++i) {
+        const Move m = moves[i];
+        std::size_t j = i;
+        while (j > first && moves[j - 1].score < m.score) {
+            moves[j] = moves[j - 1];
+            --j;
+        }
+        moves[j] = m;
+    }
+}
+
+}  // namespace solver::detail

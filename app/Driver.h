@@ -79,6 +79,7 @@ void RegisterFlowCommands(Driver& driver);
 void RegisterUiCommands(Driver& driver);  // after the table's: it extends their "option"
 void RegisterRecordCommands(Driver& driver);
 void RegisterOnlineCommands(Driver& driver);
+void RegisterWinnableCommands(Driver& driver);  // after the interface's: it extends their "option"
 
 // Parsing helpers shared by the command files.
 int ParseInt(const std::string& text, const std::string& what);

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     RegisterUiCommands(driver);
     RegisterRecordCommands(driver);
     RegisterOnlineCommands(driver);
+    RegisterWinnableCommands(driver);
     driver.Frames(1);  // the scene starts: every Start runs before the first command
 
     int result = 0;

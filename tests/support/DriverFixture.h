@@ -39,6 +39,7 @@ protected:
         RegisterFlowCommands(*driver);
         RegisterUiCommands(*driver);
         RegisterOnlineCommands(*driver);
+        RegisterWinnableCommands(*driver);
         driver->Frames(1);
     }
     void TearDown() override {

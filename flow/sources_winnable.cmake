@@ -1,0 +1,5 @@
+list(APPEND QUENLOW_SOURCES
+  flow/TablePosition.cpp
+  flow/WinnableLedger.cpp
+  flow/WinnableWatch.cpp
+)

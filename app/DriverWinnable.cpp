@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Driver.h"
+#include "flow/ProvenDeals.h"
 #include "flow/WinnableWatch.h"
 #include "storage/WinnableOptions.h"
 
@@ -45,6 +46,23 @@ void WaitForLooks(Driver& d) {
     }
 }
 
+// Until the maker of proven deals has nothing left to search: a deal is ready for every kind
+// asked for (what a new game deals now, and the complexity the winning-deal panel shows).
+void WaitForProvenDeals(Driver& d) {
+    ProvenDeals* maker = ProvenDeals::Instance();
+    if (!maker) throw DriverError("there is no maker of proven deals in the scene");
+    if (!WinnableOptions::ProvenDealsOn()) throw DriverError("proven deals are switched off");
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(LOOK_WAIT_SECONDS);
+    d.Frames(1);
+    while (maker->IsSearching()) {
+        if (std::chrono::steady_clock::now() > until)
+            throw DriverError("the search for proven deals did not end within " +
+                              std::to_string(int(LOOK_WAIT_SECONDS)) + " s");
+        maker->WaitForCandidate();
+        d.Frames(1);
+    }
+}
+
 void DumpWinnable(engine::Json& out) {
     WinnableWatch* watch = WinnableWatch::Instance();
     out["winnable"] = watch ? AnswerName(watch->CurrentAnswer()) : "unknown";
@@ -58,15 +76,21 @@ void DumpWinnable(engine::Json& out) {
     line["undoDepth"] = depth ? engine::Json(*depth) : engine::Json(nullptr);
     line["looking"] = watch && watch->IsLooking();
     out["winnableLine"] = line;
+    ProvenDeals* maker = ProvenDeals::Instance();
+    out["provenDeal"] = ProvenDeals::TableIsProven();
+    out["provenDeals"] = {{"option", WinnableOptions::ProvenDealsOn()},
+                          {"ready", maker && maker->IsReady(ProvenDeals::CurrentKind())},
+                          {"searching", maker && maker->IsSearching()}};
 }
 
 }  // namespace
 
 void RegisterWinnableCommands(Driver& driver) {
     driver.AddDumpPart(DumpWinnable);
-    driver.Register("winnable", "winnable wait", [](Driver& d, const Driver::Args& a) {
-        if (a.size() != 1 || a[0] != "wait") throw DriverError("usage: winnable wait");
-        WaitForLooks(d);
+    driver.Register("winnable", "winnable wait | winnable proven", [](Driver& d, const Driver::Args& a) {
+        if (a.size() == 1 && a[0] == "wait") return WaitForLooks(d);
+        if (a.size() == 1 && a[0] == "proven") return WaitForProvenDeals(d);
+        throw DriverError("usage: winnable wait | winnable proven");
     });
     Driver::Handler option = driver.Find("option");
     driver.Register("option", "option winnable|proven on|off (and the options before)",

@@ -21,7 +21,7 @@
 #include "scene/VideoTemplate.h"
 #include "scene/Wiring.h"
 #include "scene/WireOnline.h"
-#include "scene/WinnableLine.h"
+#include "scene/SolverParts.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
 #include "table/Card.h"
@@ -300,7 +300,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
     BuildTopBar(gamePanel, game, data, pictures);
     BuildBottomBar(gamePanel, game, pictures);
-    winnableline::Build(systems, gamePanel);
+    solverparts::Build(systems, gamePanel);
 
     systems->AddChild("PanelsKit")->AddComponent<PanelsKit>();
     SceneObject* autoPopUp = panels::BuildAutoPopUp(gamePanel);

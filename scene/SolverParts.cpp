@@ -1,5 +1,6 @@
-#include "scene/WinnableLine.h"
+#include "scene/SolverParts.h"
 
+#include "flow/ProvenDeals.h"
 #include "flow/WinnableWatch.h"
 #include "scene/PanelsKit.h"
 #include "scene/SceneKit.h"
@@ -32,10 +33,11 @@ engine::SceneObject* TextButton(SceneObject* parent, const std::string& name, Ve
 
 }  // namespace
 
-namespace winnableline {
+namespace solverparts {
 
 void Build(SceneObject* systems, SceneObject* gamePanel) {
     WinnableWatch* watch = systems->AddChild("WinnableWatch")->AddComponent<WinnableWatch>();
+    systems->AddChild("ProvenDeals")->AddComponent<ProvenDeals>();
     SceneObject* line = kit::Object(gamePanel, "WinnableLine", PLACE, SIZE, {0.5f, 0});
     PanelsKit::Follow(line, [line] {
         float scale = Settings::CurrentOrientation() == ScreenOrientation::LandscapeLeft ? 1.4f : 1.f;
@@ -58,4 +60,4 @@ void Build(SceneObject* systems, SceneObject* gamePanel) {
     watch->undoButton = undo;
 }
 
-}  // namespace winnableline
+}  // namespace solverparts

@@ -1,1 +1,0 @@
-list(APPEND QUENLOW_SOURCES scene/WinnableLine.cpp)

@@ -350,6 +350,17 @@ bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
     return ((scan.allFaceUp | scan.talonInReach) & (1ULL << twin)) || IsHome(twin);
 }
 
+bool Board::CanTakeACard(const Scan& scan, CardId card) const {
+    const int rank = RankOf(card);
+    if (rank == 0) return false;
+    const int lower = IsRed(card) ? 0 : 1, upper = IsRed(card) ? 3 : 2;
+    for (int otherSuit : {lower, upper}) {
+        const auto fits = CardId(otherSuit * RANKS + rank - 1);
+        if (((scan.allFaceUp | scan.talonInReach) & (1ULL << fits)) || IsHome(fits)) return true;
+    }
+    return false;
+}
+
 bool Board::DescentHelps(const Scan& scan, CardId card) const {
     const int rank = RankOf(card);
     if (rank == 0) return false;
@@ -369,19 +380,23 @@ bool Board::DescentHelps(const Scan& scan, CardId card) const {
 
 void Board::AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const {
     const int firstEmpty = scan.firstEmpty;
+    // Drawing one without a limit, a card laid from the talon has a duty: only worth it when
+    // a card could then be built on it.
+    const bool laidWithDuty = _drawCount == 1 && _unlimited;
     ForEachReachable([&](int pointer, bool turnOver) {
         const CardId card = _talon[std::size_t(pointer - 1)];
         const std::int16_t cost = turnOver ? COST_TURN_OVER : 0;
         const auto index = std::uint8_t(pointer);
-        if (_foundation[std::size_t(SuitOf(card))] == RankOf(card))
+        if (scan.homeMoves && _foundation[std::size_t(SuitOf(card))] == RankOf(card))
             moves.push_back({MoveKind::TalonToFoundation, 0, 0, index, turnOver, std::int16_t(SCORE_TALON_HOME - cost)});
+        if (laidWithDuty && !CanTakeACard(scan, card)) return;
         if (RankOf(card) == KING) {
-            if (firstEmpty >= 0)
+            if (firstEmpty >= 0 && (scan.onlyTarget < 0 || scan.onlyTarget == firstEmpty))
                 moves.push_back({MoveKind::TalonToColumn, 0, std::uint8_t(firstEmpty), index, turnOver,
                                  std::int16_t(SCORE_TALON_COLUMN - cost)});
             return;
         }
-        for (int c = 0; c < COLUMNS; ++c) {
+        for (int c = scan.firstTarget; c <= scan.lastTarget; ++c) {
             const auto i = std::size_t(c);
             if (_length[i] == 0 || !Fits(card, _column[i][_length[i] - 1u])) continue;
             moves.push_back({MoveKind::TalonToColumn, 0, std::uint8_t(c), index, turnOver,
@@ -413,7 +428,7 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
         const int down = _down[f];
         const CardId top = _column[f][std::size_t(length - 1)];
 
-        if (_foundation[std::size_t(SuitOf(top))] == RankOf(top)) {
+        if ((scan.homeMoves || scan.homeFrom == c) && _foundation[std::size_t(SuitOf(top))] == RankOf(top)) {
             std::int16_t score = SCORE_HOME;
             if (length - 1 == down && down > 0)
                 score = std::int16_t(SCORE_REVEAL + 2 * down);
@@ -441,12 +456,12 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
             }
             if (RankOf(base) == KING) {
                 // A King already at the bottom of its column gains nothing from another one.
-                if (at > 0 && firstEmpty >= 0)
+                if (at > 0 && firstEmpty >= 0 && (scan.onlyTarget < 0 || scan.onlyTarget == firstEmpty))
                     moves.push_back({MoveKind::ColumnToColumn, std::uint8_t(c), std::uint8_t(firstEmpty),
                                      std::uint8_t(at), false, score});
                 continue;
             }
-            for (int t = 0; t < COLUMNS; ++t) {
+            for (int t = scan.firstTarget; t <= scan.lastTarget; ++t) {
                 const auto ti = std::size_t(t);
                 if (t == c || _length[ti] == 0 || !Fits(base, _column[ti][_length[ti] - 1u])) continue;
                 moves.push_back({MoveKind::ColumnToColumn, std::uint8_t(c), std::uint8_t(t), std::uint8_t(at), false,
@@ -463,12 +478,12 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
         const auto card = CardId(suit * RANKS + count - 1);
         if (IsSafeHome(card) || !DescentHelps(scan, card)) continue;
         if (RankOf(card) == KING) {
-            if (firstEmpty >= 0)
+            if (firstEmpty >= 0 && (scan.onlyTarget < 0 || scan.onlyTarget == firstEmpty))
                 moves.push_back({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(firstEmpty), 0, false,
                                  SCORE_FROM_FOUNDATION});
             continue;
         }
-        for (int t = 0; t < COLUMNS; ++t) {
+        for (int t = scan.firstTarget; t <= scan.lastTarget; ++t) {
             const auto ti = std::size_t(t);
             if (_length[ti] == 0 || !Fits(card, _column[ti][_length[ti] - 1u])) continue;
             moves.push_back(
@@ -479,15 +494,25 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
 
 void Board::Generate(std::vector<Move>& moves) const {
     const std::size_t first = moves.size();
-    const Scan scan = Gather();
+    Scan scan = Gather();
+    if (_landColumn >= 0) {
+        // Only moves that meet the duty are made at all.
+        scan.onlyTarget = scan.firstTarget = scan.lastTarget = _landColumn;
+        if (_length[std::size_t(_landColumn)] == 0) scan.firstEmpty = _landColumn;
+        scan.homeMoves = false;
+        if (_landOrHome) scan.homeFrom = _landColumn;
+    }
     AddColumnMoves(scan, moves);
     AddTalonMoves(scan, moves);
     if (_landColumn >= 0) {
+        const bool dutyEmpty = _length[std::size_t(_landColumn)] == 0;
         std::size_t kept = first;
         for (std::size_t i = first; i < moves.size(); ++i) {
             const Move& m = moves[i];
+            // A King for an emptied column may go into any empty column: they are all alike,
+            // and only the first is offered.
             const bool builds = m.kind != MoveKind::ColumnToFoundation && m.kind != MoveKind::TalonToFoundation &&
-                                m.to == _landColumn;
+                                (m.to == _landColumn || (dutyEmpty && _length[m.to] == 0));
             const bool sendsHome = _landOrHome && m.kind == MoveKind::ColumnToFoundation && m.from == _landColumn;
             if (builds || sendsHome) moves[kept++] = m;
         }

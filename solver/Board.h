@@ -124,11 +124,19 @@ private:
         std::uint64_t talonInReach = 0;  // cards of the talon the draws can bring to the waste
         std::uint64_t runBases = 0;      // face-up cards on a face-down card or at the bottom
         int firstEmpty = -1;
+        // Where moves may go: all columns, or under a duty the one column, with moves home
+        // only from that column (for a bared card) or none.
+        int onlyTarget = -1;
+        int firstTarget = 0;
+        int lastTarget = COLUMNS - 1;
+        bool homeMoves = true;
+        int homeFrom = -1;
     };
     Scan Gather() const;
     bool IsHome(CardId card) const { return _foundation[std::size_t(SuitOf(card))] > RankOf(card); }
     bool ShiftHelps(const Scan& scan, CardId bare, CardId moved) const;
     bool DescentHelps(const Scan& scan, CardId card) const;
+    bool CanTakeACard(const Scan& scan, CardId card) const;
     void AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const;
     void AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const;
 

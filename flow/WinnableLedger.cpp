@@ -67,6 +67,7 @@ bool WinnableLedger::Arrive(const Position& position, int depth) {
         _line.resize(std::size_t(depth) + 1);
         _line.back() = position;
     }
+    if (depth == 0 && !_deal) _deal = position;
     if (const Known* known = Find(position)) {
         Known copy = *known;
         Settle(copy);
@@ -131,8 +132,8 @@ std::optional<int> WinnableLedger::WinnableDepth() const {
 }
 
 bool WinnableLedger::DealLost() const {
-    if (_line.empty() || !_line.front()) return false;
-    const Known* known = Find(*_line.front());
+    if (!_deal) return false;
+    const Known* known = Find(*_deal);
     return known && known->answer == Answer::Lost;
 }
 

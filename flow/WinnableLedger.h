@@ -86,6 +86,7 @@ private:
     std::vector<Winnable> _winnable;  // by depth, the deepest last
     // The line of play: the last position seen at each depth of the history, up to the table.
     std::vector<std::optional<solver::Position>> _line;
+    std::optional<solver::Position> _deal;  // the first position seen at depth 0: the deal
     std::optional<solver::Position> _position;
     int _depth = 0;
     Answer _current = Answer::Unknown;

@@ -1,0 +1,3 @@
+list(APPEND QUENLOW_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/WinnableLedgerTest.cpp
+)

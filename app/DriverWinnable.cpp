@@ -6,6 +6,7 @@
 #include "app/Driver.h"
 #include "flow/ProvenDeals.h"
 #include "flow/WinnableWatch.h"
+#include "solver/SolutionStep.h"
 #include "storage/WinnableOptions.h"
 
 namespace {
@@ -75,6 +76,9 @@ void DumpWinnable(engine::Json& out) {
     std::optional<int> depth = watch ? watch->UndoDepth() : std::nullopt;
     line["undoDepth"] = depth ? engine::Json(*depth) : engine::Json(nullptr);
     line["looking"] = watch && watch->IsLooking();
+    // The next step of the solver's solution from the table, as the command that plays it.
+    std::optional<solver::SolutionStep> next = watch ? watch->NextSolutionStep() : std::nullopt;
+    line["next"] = next ? engine::Json(solver::StepCommand(*next)) : engine::Json(nullptr);
     out["winnableLine"] = line;
     ProvenDeals* maker = ProvenDeals::Instance();
     out["provenDeal"] = ProvenDeals::TableIsProven();

@@ -72,7 +72,7 @@ public:
     // candidate is the deal that is solved and dealt).
     static rules::DeckSerialized Candidate(const Kind& kind, int candidateSeed);
 
-    static constexpr std::int64_t CANDIDATE_MILLIS = 250;
+    static constexpr std::int64_t CANDIDATE_MILLIS = 50;
     static constexpr std::uint64_t CANDIDATE_STATES = 1'000'000;
     // A kind that has given no win in this many candidates rests until it is asked for again.
     static constexpr int MAX_CANDIDATES = 200;

@@ -49,7 +49,7 @@ WinnableLedger::Answer AnswerOf(solver::Verdict verdict) {
 
 void WinnableLedger::Clear() { *this = WinnableLedger(); }
 
-bool WinnableLedger::Arrive(const Position& position, int depth) {
+bool WinnableLedger::Arrive(const Position& position, int depth, bool dealt) {
     std::optional<Position> previous = std::move(_position);
     Answer previousAnswer = _current;
     std::shared_ptr<const Solution> previousSolution = std::move(_solution);
@@ -67,7 +67,7 @@ bool WinnableLedger::Arrive(const Position& position, int depth) {
         _line.resize(std::size_t(depth) + 1);
         _line.back() = position;
     }
-    if (depth == 0 && !_deal) _deal = position;
+    if (dealt && !_deal) _deal = position;
     if (const Known* known = Find(position)) {
         Known copy = *known;
         Settle(copy);

@@ -30,10 +30,12 @@ public:
     // A new deal: everything known of the old one goes.
     void Clear();
 
-    // The table now shows `position`, `depth` steps deep in the undo history. Settles what is
-    // known of it already and returns true when the solver has still to look at it (a
-    // position it looked at without an answer is not looked at again).
-    bool Arrive(const solver::Position& position, int depth);
+    // The table now shows `position`, `depth` steps deep in the undo history; `dealt` when
+    // it is the deal as dealt, before any move (a resumed game starts with an empty history
+    // in the middle of its play). Settles what is known of it already and returns true when
+    // the solver has still to look at it (a position it looked at without an answer is not
+    // looked at again).
+    bool Arrive(const solver::Position& position, int depth, bool dealt = false);
 
     // The solver's answer for a position. Kept for later (an undo back to it needs no new
     // search), taken as the current answer when the table still shows that position, and as
@@ -86,7 +88,7 @@ private:
     std::vector<Winnable> _winnable;  // by depth, the deepest last
     // The line of play: the last position seen at each depth of the history, up to the table.
     std::vector<std::optional<solver::Position>> _line;
-    std::optional<solver::Position> _deal;  // the first position seen at depth 0: the deal
+    std::optional<solver::Position> _deal;  // the deal as dealt, when the ledger saw it
     std::optional<solver::Position> _position;
     int _depth = 0;
     Answer _current = Answer::Unknown;

@@ -93,7 +93,8 @@ void WinnableWatch::Look(const Signature& now) {
         return;
     }
     if (_ledger.CurrentPosition() == position) return;
-    if (_ledger.Arrive(*position, int(Step::Steps.size())))
+    const int depth = int(Step::Steps.size());
+    if (_ledger.Arrive(*position, depth, depth == 0 && Game::Steps() == 0))
         Ask(*position);
     else
         StopLooking();  // known already: whatever the worker still does is about the past

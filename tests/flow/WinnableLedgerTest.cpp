@@ -166,7 +166,7 @@ TEST(WinnableLedger, TheUndoGoesBackToTheLastWinnablePositionStillInTheHistory) 
     EXPECT_EQ(ledger.WinnableDepth(), 1);
     // A turn-over keeps the depth: the winnable position of that depth is gone with it.
     WinnableLedger vegas;
-    vegas.Arrive(line[0], 0);
+    vegas.Arrive(line[0], 0, true);
     vegas.Learn(line[0], Verdict(solver::Verdict::Won));
     vegas.Arrive(other, 0);
     vegas.Learn(other, Verdict(solver::Verdict::Lost));
@@ -221,7 +221,7 @@ TEST(WinnableLedger, AProbeTheSolverCannotDecideEndsTheSearch) {
 TEST(WinnableLedger, ADealLostFromTheStartIsSaidSo) {
     const Position dealt = Dealt(3);
     WinnableLedger ledger;
-    ledger.Arrive(dealt, 0);
+    ledger.Arrive(dealt, 0, true);
     ledger.Learn(dealt, Verdict(solver::Verdict::Lost));
     EXPECT_TRUE(ledger.DealLost());
     ledger.Arrive(Drawn(dealt, 1), 1);
@@ -231,6 +231,11 @@ TEST(WinnableLedger, ADealLostFromTheStartIsSaidSo) {
     ledger.Clear();
     EXPECT_FALSE(ledger.DealLost());
     EXPECT_EQ(ledger.Current(), Answer::Unknown);
+    // A game resumed in the middle of its play has an empty history too, but what it shows
+    // is not the deal: lost there, the deal may still have been winnable.
+    ledger.Arrive(Drawn(dealt, 5), 0);
+    ledger.Learn(Drawn(dealt, 5), Verdict(solver::Verdict::Lost));
+    EXPECT_FALSE(ledger.DealLost());
 }
 
 }  // namespace

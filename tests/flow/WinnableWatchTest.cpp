@@ -21,6 +21,12 @@ namespace {
 
 class WinnableWatchTest : public DriverFixture {
 protected:
+    // The solver's answers must not hang on the speed of the machine (a sanitizer build runs
+    // several times slower): a look is bounded by the positions it may search alone.
+    void SetUp() override {
+        DriverFixture::SetUp();
+        Watch().limits.maxMillis = 0;
+    }
     void Play(const std::string& script) {
         std::string printed;
         ASSERT_EQ(Run(script, printed), 0) << printed;
@@ -126,7 +132,7 @@ TEST_F(WinnableWatchTest, FramesGoOnWhileTheSolverSearchesWithoutLimit) {
     ASSERT_TRUE(watch.IsLooking()) << "the solver decided this table within 120 frames: pick a harder one";
     EXPECT_EQ(Answer(), "unknown");
     EXPECT_EQ(Line()["shown"], false);
-    watch.limits = {WinnableWatch::LOOK_MILLIS, WinnableWatch::LOOK_STATES};
+    watch.limits = {0, WinnableWatch::LOOK_STATES};
     Play("option draw3 off\noption vegas off\ndeal random 2\nwait 2\nwinnable wait\n");
     EXPECT_EQ(Answer(), "won");
 }

@@ -162,17 +162,17 @@ void Board::Do(const Move& move, Undo& undo) {
     const bool home = move.kind == MoveKind::ColumnToFoundation || move.kind == MoveKind::TalonToFoundation;
     if (!home) _landColumn = -1;
     if (move.kind == MoveKind::ColumnToFoundation && move.from == _landColumn) _landColumn = -1;
-    if (move.kind == MoveKind::ColumnToColumn && move.index > _down[move.from]) {
-        _landColumn = std::int8_t(move.from);
-        _landOrHome = true;
-    }
-    if (move.kind == MoveKind::ColumnToColumn && move.index == 0) {
-        _landColumn = std::int8_t(move.from);  // a King must come into the emptied column
-        _landOrHome = false;
-    }
-    if (move.kind == MoveKind::TalonToColumn && _drawCount == 1 && _unlimited) {
-        _landColumn = std::int8_t(move.to);
-        _landOrHome = false;
+    if (!_plain) {
+        if (move.kind == MoveKind::ColumnToColumn && move.index > _down[move.from]) {
+            _landColumn = std::int8_t(move.from);  // a shift: build on the bared card or send it home
+            _landOrHome = true;
+        } else if (move.kind == MoveKind::ColumnToColumn && move.index == 0) {
+            _landColumn = std::int8_t(move.from);  // a King must come into the emptied column
+            _landOrHome = false;
+        } else if (move.kind == MoveKind::TalonToColumn && _drawCount == 1 && _unlimited) {
+            _landColumn = std::int8_t(move.to);
+            _landOrHome = false;
+        }
     }
     switch (move.kind) {
         case MoveKind::ColumnToFoundation: {
@@ -341,6 +341,7 @@ Board::Scan Board::Gather() const {
 // anywhere, anywhere on a foundation), which those moves never change: so the order of the
 // stretch cannot defeat them.
 bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
+    if (_plain) return true;
     if (_foundation[std::size_t(SuitOf(bare))] == RankOf(bare)) return true;
     // The other card that fits on `bare`: the moved card's twin.
     const int suit = SuitOf(moved);
@@ -351,6 +352,7 @@ bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
 }
 
 bool Board::CanTakeACard(const Scan& scan, CardId card) const {
+    if (_plain) return true;
     const int rank = RankOf(card);
     if (rank == 0) return false;
     const int lower = IsRed(card) ? 0 : 1, upper = IsRed(card) ? 3 : 2;
@@ -362,6 +364,7 @@ bool Board::CanTakeACard(const Scan& scan, CardId card) const {
 }
 
 bool Board::DescentHelps(const Scan& scan, CardId card) const {
+    if (_plain) return true;
     const int rank = RankOf(card);
     if (rank == 0) return false;
     const int lower = IsRed(card) ? 0 : 1, upper = IsRed(card) ? 3 : 2;
@@ -411,7 +414,7 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
     // into it: one on face-down cards, one the draws can reach, or one brought back down from
     // its foundation. None of them can be made to appear by shifts or descents, so the
     // emptying can wait for the King.
-    bool kingWaiting = false;
+    bool kingWaiting = _plain;
     for (int c = 0; c < COLUMNS; ++c) {
         const auto i = std::size_t(c);
         if (_length[i] != 0 && _down[i] > 0 && RankOf(_column[i][_down[i]]) == KING) kingWaiting = true;

@@ -111,6 +111,11 @@ public:
     // Streamlined, the board offers shifts and descents only when a card can use them at
     // once. That search may miss wins, so it proves nothing lost; it finds most wins sooner.
     void SetStreamlined(bool streamlined) { _streamlined = streamlined; }
+    // Plain, the board leaves out only what the safe moves home make pointless and what the
+    // order of the columns cannot change: no duties, no test of what a shift, a descent, an
+    // emptied column or a card laid from the talon is for. The tests hold the full board to
+    // the plain one.
+    void SetPlain(bool plain) { _plain = plain; }
 
 private:
     bool IsSafeHome(CardId card) const;
@@ -163,6 +168,7 @@ private:
     int _turnOversLeft = 0;   // a large number when unlimited
     int _homeCount = 0;
     bool _streamlined = false;
+    bool _plain = false;
     std::int8_t _landColumn = -1;  // the column whose top card the next move must build on
     bool _landOrHome = false;      // or send home
 

@@ -129,11 +129,11 @@ private:
         std::uint64_t talonInReach = 0;  // cards of the talon the draws can bring to the waste
         std::uint64_t runBases = 0;      // face-up cards on a face-down card or at the bottom
         int firstEmpty = -1;
+        std::array<std::int8_t, CARDS> topColumn{};  // the column a card is on top of, or -1
+        std::array<std::uint8_t, CARDS> upAt{};      // a face-up card's column * MAX_COLUMN + index
         // Where moves may go: all columns, or under a duty the one column, with moves home
         // only from that column (for a bared card) or none.
         int onlyTarget = -1;
-        int firstTarget = 0;
-        int lastTarget = COLUMNS - 1;
         bool homeMoves = true;
         int homeFrom = -1;
     };
@@ -142,8 +142,12 @@ private:
     bool ShiftHelps(const Scan& scan, CardId bare, CardId moved) const;
     bool DescentHelps(const Scan& scan, CardId card) const;
     bool CanTakeACard(const Scan& scan, CardId card) const;
+    template <class Visit>
+    void ForEachHost(const Scan& scan, CardId card, Visit visit) const;
     void AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const;
     void AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const;
+    void AddHomeMove(int column, std::vector<Move>& moves) const;
+    void AddRunMove(const Scan& scan, int column, int at, bool kingWaiting, std::vector<Move>& moves) const;
 
     void PushCard(int column, CardId card);
     CardId PopCard(int column);

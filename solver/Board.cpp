@@ -150,7 +150,21 @@ std::uint64_t Board::PosHash() const {
 }
 
 std::uint64_t Board::DutyKey() const {
-    return Key() ^ Z().duty[std::size_t(_landColumn)][_landOrHome ? 1 : 0];
+    // Only the high bits differ from the plain key: the table files both at the same place,
+    // so that looking up one and then the other costs one trip to memory.
+    constexpr std::uint64_t HIGH = ~((std::uint64_t(1) << 34) - 1);
+    return Key() ^ (Z().duty[std::size_t(_landColumn)][_landOrHome ? 1 : 0] & HIGH);
+}
+
+template <class Visit>
+void Board::ForEachHost(const Scan& scan, CardId card, Visit visit) const {
+    // The two cards a rank higher of the other colour, where they are on top of a column.
+    const int rank = RankOf(card) + 1;
+    const int first = IsRed(card) ? 0 : 1, second = IsRed(card) ? 3 : 2;
+    for (int suit : {first, second}) {
+        const int column = scan.topColumn[std::size_t(suit * RANKS + rank)];
+        if (column >= 0 && (scan.onlyTarget < 0 || column == scan.onlyTarget)) visit(column);
+    }
 }
 
 void Board::Do(const Move& move, Undo& undo) {
@@ -162,17 +176,17 @@ void Board::Do(const Move& move, Undo& undo) {
     const bool home = move.kind == MoveKind::ColumnToFoundation || move.kind == MoveKind::TalonToFoundation;
     if (!home) _landColumn = -1;
     if (move.kind == MoveKind::ColumnToFoundation && move.from == _landColumn) _landColumn = -1;
-    if (move.kind == MoveKind::ColumnToColumn && move.index > _down[move.from]) {
-        _landColumn = std::int8_t(move.from);
-        _landOrHome = true;
-    }
-    if (move.kind == MoveKind::ColumnToColumn && move.index == 0) {
-        _landColumn = std::int8_t(move.from);  // a King must come into the emptied column
-        _landOrHome = false;
-    }
-    if (move.kind == MoveKind::TalonToColumn && _drawCount == 1 && _unlimited) {
-        _landColumn = std::int8_t(move.to);
-        _landOrHome = false;
+    if (!_plain) {
+        if (move.kind == MoveKind::ColumnToColumn && move.index > _down[move.from]) {
+            _landColumn = std::int8_t(move.from);  // a shift: build on the bared card or send it home
+            _landOrHome = true;
+        } else if (move.kind == MoveKind::ColumnToColumn && move.index == 0) {
+            _landColumn = std::int8_t(move.from);  // a King must come into the emptied column
+            _landOrHome = false;
+        } else if (move.kind == MoveKind::TalonToColumn && _drawCount == 1 && _unlimited) {
+            _landColumn = std::int8_t(move.to);
+            _landOrHome = false;
+        }
     }
     switch (move.kind) {
         case MoveKind::ColumnToFoundation: {
@@ -320,10 +334,16 @@ void Board::ForEachReachable(Visit visit) const {
 
 Board::Scan Board::Gather() const {
     Scan scan;
+    scan.topColumn.fill(-1);
     for (int c = 0; c < COLUMNS; ++c) {
         const auto i = std::size_t(c);
         if (_length[i] == 0 && scan.firstEmpty < 0) scan.firstEmpty = c;
-        for (int at = _down[i]; at < _length[i]; ++at) scan.faceUp[i] |= 1ULL << _column[i][std::size_t(at)];
+        if (_length[i] > 0) scan.topColumn[_column[i][_length[i] - 1u]] = std::int8_t(c);
+        for (int at = _down[i]; at < _length[i]; ++at) {
+            const CardId card = _column[i][std::size_t(at)];
+            scan.faceUp[i] |= 1ULL << card;
+            scan.upAt[card] = std::uint8_t(c * MAX_COLUMN + at);
+        }
         if (_length[i] > 0) scan.runBases |= 1ULL << _column[i][_down[i]];
         scan.allFaceUp |= scan.faceUp[i];
     }
@@ -341,6 +361,7 @@ Board::Scan Board::Gather() const {
 // anywhere, anywhere on a foundation), which those moves never change: so the order of the
 // stretch cannot defeat them.
 bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
+    if (_plain) return true;
     if (_foundation[std::size_t(SuitOf(bare))] == RankOf(bare)) return true;
     // The other card that fits on `bare`: the moved card's twin.
     const int suit = SuitOf(moved);
@@ -351,6 +372,7 @@ bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
 }
 
 bool Board::CanTakeACard(const Scan& scan, CardId card) const {
+    if (_plain) return true;
     const int rank = RankOf(card);
     if (rank == 0) return false;
     const int lower = IsRed(card) ? 0 : 1, upper = IsRed(card) ? 3 : 2;
@@ -362,6 +384,7 @@ bool Board::CanTakeACard(const Scan& scan, CardId card) const {
 }
 
 bool Board::DescentHelps(const Scan& scan, CardId card) const {
+    if (_plain) return true;
     const int rank = RankOf(card);
     if (rank == 0) return false;
     const int lower = IsRed(card) ? 0 : 1, upper = IsRed(card) ? 3 : 2;
@@ -396,12 +419,57 @@ void Board::AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const {
                                  std::int16_t(SCORE_TALON_COLUMN - cost)});
             return;
         }
-        for (int c = scan.firstTarget; c <= scan.lastTarget; ++c) {
-            const auto i = std::size_t(c);
-            if (_length[i] == 0 || !Fits(card, _column[i][_length[i] - 1u])) continue;
+        ForEachHost(scan, card, [&](int c) {
             moves.push_back({MoveKind::TalonToColumn, 0, std::uint8_t(c), index, turnOver,
                              std::int16_t(SCORE_TALON_COLUMN - cost)});
-        }
+        });
+    });
+}
+
+void Board::AddHomeMove(int c, std::vector<Move>& moves) const {
+    const auto f = std::size_t(c);
+    const int length = _length[f];
+    const int down = _down[f];
+    const CardId top = _column[f][std::size_t(length - 1)];
+    if (_foundation[std::size_t(SuitOf(top))] != RankOf(top)) return;
+    std::int16_t score = SCORE_HOME;
+    if (length - 1 == down && down > 0)
+        score = std::int16_t(SCORE_REVEAL + 2 * down);
+    else if (length == 1)
+        score = SCORE_EMPTY_COLUMN;
+    else if (down < length - 1) {
+        const CardId below = _column[f][std::size_t(length - 2)];
+        if (_foundation[std::size_t(SuitOf(below))] == RankOf(below)) score = SCORE_HOME_EXPOSES_HOME;
+    }
+    moves.push_back({MoveKind::ColumnToFoundation, std::uint8_t(c), 0, 0, false, score});
+}
+
+void Board::AddRunMove(const Scan& scan, int c, int at, bool kingWaiting, std::vector<Move>& moves) const {
+    const auto f = std::size_t(c);
+    const int down = _down[f];
+    const CardId base = _column[f][std::size_t(at)];
+    std::int16_t score;
+    if (at == down && down > 0)
+        score = std::int16_t(SCORE_REVEAL + 2 * down);
+    else if (at == 0) {
+        if (!kingWaiting) return;
+        score = SCORE_EMPTY_FOR_KING;
+    } else {
+        const CardId below = _column[f][std::size_t(at - 1)];
+        if (!ShiftHelps(scan, below, base)) return;
+        score = _foundation[std::size_t(SuitOf(below))] == RankOf(below) ? SCORE_EXPOSE_HOME : SCORE_SHIFT;
+    }
+    if (RankOf(base) == KING) {
+        // A King already at the bottom of its column gains nothing from another one.
+        const int firstEmpty = scan.firstEmpty;
+        if (at > 0 && firstEmpty >= 0 && (scan.onlyTarget < 0 || scan.onlyTarget == firstEmpty))
+            moves.push_back(
+                {MoveKind::ColumnToColumn, std::uint8_t(c), std::uint8_t(firstEmpty), std::uint8_t(at), false, score});
+        return;
+    }
+    ForEachHost(scan, base, [&](int t) {
+        if (t != c)
+            moves.push_back({MoveKind::ColumnToColumn, std::uint8_t(c), std::uint8_t(t), std::uint8_t(at), false, score});
     });
 }
 
@@ -411,7 +479,7 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
     // into it: one on face-down cards, one the draws can reach, or one brought back down from
     // its foundation. None of them can be made to appear by shifts or descents, so the
     // emptying can wait for the King.
-    bool kingWaiting = false;
+    bool kingWaiting = _plain;
     for (int c = 0; c < COLUMNS; ++c) {
         const auto i = std::size_t(c);
         if (_length[i] != 0 && _down[i] > 0 && RankOf(_column[i][_down[i]]) == KING) kingWaiting = true;
@@ -421,51 +489,33 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
         if ((scan.talonInReach & (1ULL << king)) || (IsHome(king) && !IsSafeHome(king))) kingWaiting = true;
     }
 
-    for (int c = 0; c < COLUMNS; ++c) {
-        const auto f = std::size_t(c);
-        const int length = _length[f];
-        if (length == 0) continue;
-        const int down = _down[f];
-        const CardId top = _column[f][std::size_t(length - 1)];
-
-        if ((scan.homeMoves || scan.homeFrom == c) && _foundation[std::size_t(SuitOf(top))] == RankOf(top)) {
-            std::int16_t score = SCORE_HOME;
-            if (length - 1 == down && down > 0)
-                score = std::int16_t(SCORE_REVEAL + 2 * down);
-            else if (length == 1)
-                score = SCORE_EMPTY_COLUMN;
-            else if (down < length - 1) {
-                const CardId below = _column[f][std::size_t(length - 2)];
-                if (_foundation[std::size_t(SuitOf(below))] == RankOf(below)) score = SCORE_HOME_EXPOSES_HOME;
-            }
-            moves.push_back({MoveKind::ColumnToFoundation, std::uint8_t(c), 0, 0, false, score});
+    if (scan.onlyTarget < 0) {
+        for (int c = 0; c < COLUMNS; ++c) {
+            if (_length[std::size_t(c)] == 0) continue;
+            AddHomeMove(c, moves);
+            for (int at = _down[std::size_t(c)]; at < _length[std::size_t(c)]; ++at)
+                AddRunMove(scan, c, at, kingWaiting, moves);
         }
-
-        for (int at = down; at < length; ++at) {
-            const CardId base = _column[f][std::size_t(at)];
-            std::int16_t score;
-            if (at == down && down > 0)
-                score = std::int16_t(SCORE_REVEAL + 2 * down);
-            else if (at == 0) {
-                if (!kingWaiting) continue;
-                score = SCORE_EMPTY_FOR_KING;
-            } else {
-                const CardId below = _column[f][std::size_t(at - 1)];
-                if (!ShiftHelps(scan, below, base)) continue;
-                score = _foundation[std::size_t(SuitOf(below))] == RankOf(below) ? SCORE_EXPOSE_HOME : SCORE_SHIFT;
+    } else {
+        // Under a duty only the cards that can land on the duty's column are looked at.
+        if (scan.homeFrom >= 0) AddHomeMove(scan.homeFrom, moves);
+        const auto t = std::size_t(scan.onlyTarget);
+        if (_length[t] == 0) {
+            // Kings on face-down cards: a King is never on a face-up card.
+            for (int c = 0; c < COLUMNS; ++c) {
+                const auto i = std::size_t(c);
+                if (_length[i] > 0 && _down[i] > 0 && RankOf(_column[i][_down[i]]) == KING)
+                    AddRunMove(scan, c, _down[i], kingWaiting, moves);
             }
-            if (RankOf(base) == KING) {
-                // A King already at the bottom of its column gains nothing from another one.
-                if (at > 0 && firstEmpty >= 0 && (scan.onlyTarget < 0 || scan.onlyTarget == firstEmpty))
-                    moves.push_back({MoveKind::ColumnToColumn, std::uint8_t(c), std::uint8_t(firstEmpty),
-                                     std::uint8_t(at), false, score});
-                continue;
-            }
-            for (int t = scan.firstTarget; t <= scan.lastTarget; ++t) {
-                const auto ti = std::size_t(t);
-                if (t == c || _length[ti] == 0 || !Fits(base, _column[ti][_length[ti] - 1u])) continue;
-                moves.push_back({MoveKind::ColumnToColumn, std::uint8_t(c), std::uint8_t(t), std::uint8_t(at), false,
-                                 score});
+        } else {
+            const CardId host = _column[t][_length[t] - 1u];
+            const int rank = RankOf(host) - 1;
+            const int first = IsRed(host) ? 0 : 1, second = IsRed(host) ? 3 : 2;
+            for (int suit : {first, second}) {
+                const auto card = CardId(suit * RANKS + rank);
+                if (rank < 0 || !(scan.allFaceUp & (1ULL << card))) continue;
+                const int at = scan.upAt[card];
+                AddRunMove(scan, at / MAX_COLUMN, at % MAX_COLUMN, kingWaiting, moves);
             }
         }
     }
@@ -483,12 +533,10 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
                                  SCORE_FROM_FOUNDATION});
             continue;
         }
-        for (int t = scan.firstTarget; t <= scan.lastTarget; ++t) {
-            const auto ti = std::size_t(t);
-            if (_length[ti] == 0 || !Fits(card, _column[ti][_length[ti] - 1u])) continue;
+        ForEachHost(scan, card, [&](int t) {
             moves.push_back(
                 {MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(t), 0, false, SCORE_FROM_FOUNDATION});
-        }
+        });
     }
 }
 
@@ -497,7 +545,7 @@ void Board::Generate(std::vector<Move>& moves) const {
     Scan scan = Gather();
     if (_landColumn >= 0) {
         // Only moves that meet the duty are made at all.
-        scan.onlyTarget = scan.firstTarget = scan.lastTarget = _landColumn;
+        scan.onlyTarget = _landColumn;
         if (_length[std::size_t(_landColumn)] == 0) scan.firstEmpty = _landColumn;
         scan.homeMoves = false;
         if (_landOrHome) scan.homeFrom = _landColumn;

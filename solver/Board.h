@@ -111,6 +111,11 @@ public:
     // Streamlined, the board offers shifts and descents only when a card can use them at
     // once. That search may miss wins, so it proves nothing lost; it finds most wins sooner.
     void SetStreamlined(bool streamlined) { _streamlined = streamlined; }
+    // Plain, the board leaves out only what the safe moves home make pointless and what the
+    // order of the columns cannot change: no duties, no test of what a shift, a descent, an
+    // emptied column or a card laid from the talon is for. The tests hold the full board to
+    // the plain one.
+    void SetPlain(bool plain) { _plain = plain; }
 
 private:
     bool IsSafeHome(CardId card) const;
@@ -124,11 +129,11 @@ private:
         std::uint64_t talonInReach = 0;  // cards of the talon the draws can bring to the waste
         std::uint64_t runBases = 0;      // face-up cards on a face-down card or at the bottom
         int firstEmpty = -1;
+        std::array<std::int8_t, CARDS> topColumn{};  // the column a card is on top of, or -1
+        std::array<std::uint8_t, CARDS> upAt{};      // a face-up card's column * MAX_COLUMN + index
         // Where moves may go: all columns, or under a duty the one column, with moves home
         // only from that column (for a bared card) or none.
         int onlyTarget = -1;
-        int firstTarget = 0;
-        int lastTarget = COLUMNS - 1;
         bool homeMoves = true;
         int homeFrom = -1;
     };
@@ -137,8 +142,12 @@ private:
     bool ShiftHelps(const Scan& scan, CardId bare, CardId moved) const;
     bool DescentHelps(const Scan& scan, CardId card) const;
     bool CanTakeACard(const Scan& scan, CardId card) const;
+    template <class Visit>
+    void ForEachHost(const Scan& scan, CardId card, Visit visit) const;
     void AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const;
     void AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const;
+    void AddHomeMove(int column, std::vector<Move>& moves) const;
+    void AddRunMove(const Scan& scan, int column, int at, bool kingWaiting, std::vector<Move>& moves) const;
 
     void PushCard(int column, CardId card);
     CardId PopCard(int column);
@@ -163,6 +172,7 @@ private:
     int _turnOversLeft = 0;   // a large number when unlimited
     int _homeCount = 0;
     bool _streamlined = false;
+    bool _plain = false;
     std::int8_t _landColumn = -1;  // the column whose top card the next move must build on
     bool _landOrHome = false;      // or send home
 

@@ -8,7 +8,7 @@ constexpr std::uint32_t CLOCK_EVERY = 1024;
 
 }  // namespace
 
-Search::Search(const Position& position) : _board(position), _table(0) {}
+Search::Search(const Position& position, bool plain) : _board(position), _table(0) { _board.SetPlain(plain); }
 
 void Search::PlaySafeMoves() {
     Move move;

@@ -17,7 +17,8 @@ class Search {
 public:
     enum class Progress { Won, Exhausted, Paused, Cancelled };
 
-    explicit Search(const Position& position);
+    // `plain`: see Board::SetPlain.
+    explicit Search(const Position& position, bool plain = false);
 
     // Walks on until a win, the end of the positions (the position is lost), `stateLimit`
     // positions in all, the deadline or the cancel flag; a later call goes on from there.

@@ -46,6 +46,9 @@ public:
     // winnable move more exactly; none while the table is not lost or the place is exact.
     std::optional<solver::Position> Probe() const;
 
+    // The solver has answered for that position (an undecided answer included).
+    bool Knows(const solver::Position& position) const { return Find(position) != nullptr; }
+
     Answer Current() const { return _current; }
     const std::optional<solver::Position>& CurrentPosition() const { return _position; }
     int CurrentDepth() const { return _depth; }

@@ -56,6 +56,7 @@ void WinnableWatch::Update() {
         // Switched off: no look runs at all, and the next switch on looks afresh.
         StopLooking();
         _seen.reset();
+        _ledger.Clear();
         _settled = false;
         ShowLine();
         return;
@@ -92,7 +93,12 @@ void WinnableWatch::Look(const Signature& now) {
         StopLooking();
         return;
     }
-    if (_ledger.CurrentPosition() == position) return;
+    if (_ledger.CurrentPosition() == position) {
+        // The same table again (a replay of the deal before any move, the table back in play):
+        // a look cut short meanwhile starts again.
+        if (!_looking && !_ledger.Knows(*position)) Ask(*position);
+        return;
+    }
     const int depth = int(Step::Steps.size());
     if (_ledger.Arrive(*position, depth, depth == 0 && Game::Steps() == 0))
         Ask(*position);

@@ -114,6 +114,16 @@ TEST_F(WinnableWatchTest, ADealLostFromTheStartOffersANewDealOnly) {
     EXPECT_EQ(Line()["shown"], false);  // nothing is known of the new deal yet
 }
 
+// The same deal dealt again while the solver still looks at it: the deal's animation cuts the
+// look short, and the table, the same as before, is looked at again.
+TEST_F(WinnableWatchTest, TheSameDealDealtAgainDuringItsLookIsLookedAtAgain) {
+    Play("option draw3 off\noption vegas on\ndeal random 3\nwait 2\n");
+    ASSERT_EQ(Line()["looking"], true) << "the solver proved seed 3 lost at once: pick a slower deal";
+    Play("deal random 3\nwait 2\nwinnable wait\n");
+    EXPECT_EQ(Answer(), "lost");
+    EXPECT_EQ(Line()["shown"], true);
+}
+
 // The frame only ever reads a finished answer. With no limit the solver would search this
 // table for seconds (a Two of Spades over its own Ace, both red Threes under them, and the
 // rest of a random deal free to play): the frames go on meanwhile, and a new deal drops that

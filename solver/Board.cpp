@@ -356,10 +356,10 @@ Board::Scan Board::Gather() const {
 // home or takes a card; the card brought down takes a card, or lets the card under it come
 // down too. A winning line can always be rewritten so that such a move comes just before
 // the first move that needs it (moves that need nothing of it commute with it, a run that
-// moves on again merges with it), and the tests below hold at that point. They look for the
-// cards wherever other shifts and descents of the same stretch may take them from (face up
-// anywhere, anywhere on a foundation), which those moves never change: so the order of the
-// stretch cannot defeat them.
+// moves on again merges with it). A shift has a duty, so the card to land must be free at
+// once. A descent has none; other descents may come between it and what it is for, so its
+// test looks for the cards wherever those may take them from (face up anywhere, anywhere on
+// a foundation), which such moves never change.
 bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
     if (_plain) return true;
     if (_foundation[std::size_t(SuitOf(bare))] == RankOf(bare)) return true;
@@ -368,7 +368,15 @@ bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
     const int twinSuit = suit == 0 ? 3 : suit == 3 ? 0 : suit == 1 ? 2 : 1;
     const auto twin = CardId(twinSuit * RANKS + RankOf(moved));
     if (_streamlined) return ((scan.runBases | scan.talonInReach) & (1ULL << twin)) != 0;
-    return ((scan.allFaceUp | scan.talonInReach) & (1ULL << twin)) || IsHome(twin);
+    return CanLandNow(scan, twin);
+}
+
+// Under a duty the next move must land a card at once: one face up in a column (it is then
+// the lowest of its run: the cards it fits on are the ones a duty is about), one the draws
+// reach, or a foundation's top that may come down.
+bool Board::CanLandNow(const Scan& scan, CardId card) const {
+    if ((scan.allFaceUp | scan.talonInReach) & (1ULL << card)) return true;
+    return _foundation[std::size_t(SuitOf(card))] == RankOf(card) + 1 && !IsSafeHome(card);
 }
 
 bool Board::CanTakeACard(const Scan& scan, CardId card) const {
@@ -376,10 +384,8 @@ bool Board::CanTakeACard(const Scan& scan, CardId card) const {
     const int rank = RankOf(card);
     if (rank == 0) return false;
     const int lower = IsRed(card) ? 0 : 1, upper = IsRed(card) ? 3 : 2;
-    for (int otherSuit : {lower, upper}) {
-        const auto fits = CardId(otherSuit * RANKS + rank - 1);
-        if (((scan.allFaceUp | scan.talonInReach) & (1ULL << fits)) || IsHome(fits)) return true;
-    }
+    for (int otherSuit : {lower, upper})
+        if (CanLandNow(scan, CardId(otherSuit * RANKS + rank - 1))) return true;
     return false;
 }
 

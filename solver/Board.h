@@ -142,6 +142,7 @@ private:
     bool ShiftHelps(const Scan& scan, CardId bare, CardId moved) const;
     bool DescentHelps(const Scan& scan, CardId card) const;
     bool CanTakeACard(const Scan& scan, CardId card) const;
+    bool CanLandNow(const Scan& scan, CardId card) const;
     template <class Visit>
     void ForEachHost(const Scan& scan, CardId card, Visit visit) const;
     void AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const;

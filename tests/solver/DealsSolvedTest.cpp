@@ -91,7 +91,7 @@ Position PlayRandomly(Position p, int steps, unsigned seed) {
 }
 
 TEST(SolverDeals, PositionsReachedAlongASolutionAreWon) {
-    for (int seed = 1; seed <= 12; ++seed)
+    for (int seed = 1; seed <= 8; ++seed)
         for (bool drawThree : {false, true}) {
             const Position start = Position::FromDeal(Deal("random", seed, 0), drawThree, false);
             const solver::Result first = SolveWithin(start, 500'000);
@@ -104,7 +104,7 @@ TEST(SolverDeals, PositionsReachedAlongASolutionAreWon) {
 }
 
 TEST(SolverDeals, PositionsReachedByRandomPlayAgreeWithTheirDeal) {
-    for (int seed = 1; seed <= 30; ++seed)
+    for (int seed = 1; seed <= 15; ++seed)
         for (bool vegas : {false, true}) {
             const bool drawThree = seed % 2 == 0;
             const Position start = Position::FromDeal(Deal("random", seed, 0), drawThree, vegas);

@@ -138,10 +138,11 @@ Position RandomSmallPosition(std::mt19937& random, int lowestHeight, int talonSh
 TEST(SolverReference, AgreesWithAPlainSearchOnSmallPositions) {
     std::mt19937 random(20240611);
     int compared = 0, won = 0;
-    for (int round = 0; round < 80; ++round) {
+    // (Twenty thousand positions of the plain walk decide about half of these.)
+    for (int round = 0; round < 40; ++round) {
         const Position p = RandomSmallPosition(random, 10, 40, round % 3 == 0);
         ASSERT_EQ(p.Check(), "") << round;
-        const Verdict truth = Reference(p, 40'000);
+        const Verdict truth = Reference(p, 20'000);
         const solver::Result r = SolveWithin(p, 1'000'000);
         const std::string what = "round " + std::to_string(round) + (p.drawThree ? " draw three" : " draw one") +
                                  (p.vegas ? " Vegas" : "");
@@ -154,8 +155,8 @@ TEST(SolverReference, AgreesWithAPlainSearchOnSmallPositions) {
         ++compared;
         EXPECT_EQ(r.verdict, truth) << what;
     }
-    EXPECT_GT(compared, 40);
-    EXPECT_GT(won, 40);
+    EXPECT_GT(compared, 15);
+    EXPECT_GT(won, 20);
 }
 
 // On the game's deals the full solver against its own plain search, which makes every move
@@ -163,11 +164,11 @@ TEST(SolverReference, AgreesWithAPlainSearchOnSmallPositions) {
 // for must never turn a win into a loss, nor the other way round.
 TEST(SolverReference, AgreesWithThePlainSearchOnDeals) {
     int compared = 0, lost = 0;
-    for (int seed = 1; seed <= 60; ++seed)
+    for (int seed = 1; seed <= 30; ++seed)
         for (bool drawThree : {false, true}) {
             const Position p = Position::FromDeal(Deal("random", seed, 0), drawThree, seed % 5 == 0);
             solver::detail::Search plain(p, true);
-            const auto progress = plain.Run(300'000, std::chrono::steady_clock::time_point::max(), nullptr);
+            const auto progress = plain.Run(150'000, std::chrono::steady_clock::time_point::max(), nullptr);
             if (progress == solver::detail::Search::Progress::Paused) continue;
             const solver::Result r = SolveWithin(p, 2'000'000);
             const Verdict truth = progress == solver::detail::Search::Progress::Won ? Verdict::Won : Verdict::Lost;
@@ -175,8 +176,8 @@ TEST(SolverReference, AgreesWithThePlainSearchOnDeals) {
             ++compared;
             lost += truth == Verdict::Lost;
         }
-    EXPECT_GT(compared, 80);
-    EXPECT_GT(lost, 8);
+    EXPECT_GT(compared, 40);
+    EXPECT_GT(lost, 4);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "solver/Solver.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -140,15 +139,11 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
 
     // Two searches take turns: the best-first look for a win over a streamlined board, which
     // finds most wins in a few hundred positions, and the complete depth-first search, which
-    // also proves losses. The look for a win goes first, alone, for a short while.
-    const auto env = [](const char* name, double fallback) {
-        const char* v = std::getenv(name);
-        return v ? std::atof(v) : fallback;
-    };
-    const auto firstAlone = std::uint64_t(env("FIRST_ALONE", 20000));
-    const auto chunk = std::uint64_t(env("CHUNK", 50000));
-    const double firstShare = env("FIRST_SHARE", 0.5);
-    detail::BestFirst first(position, !std::getenv("FIRST_FULL"));
+    // also proves losses. The look for a win goes first, alone, for a short while; then each
+    // gets half of what is left (shares of a fifth and of a tenth did no better).
+    constexpr std::uint64_t firstAlone = 20'000;
+    constexpr std::uint64_t chunk = 50'000;
+    detail::BestFirst first(position, true);
     detail::Search proof(position);
     bool firstDone = false;
     std::uint64_t firstTarget = std::min(total, firstAlone), proofTarget = 0;
@@ -180,7 +175,7 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
             result.cancelled = true;
             break;
         }
-        firstTarget = first.States() + std::uint64_t(double(chunk) * firstShare / (1 - firstShare + 1e-9));
+        firstTarget = first.States() + chunk;
     }
     result.states = first.States() + proof.States();
     if (result.verdict == Verdict::Won) {

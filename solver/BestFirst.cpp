@@ -122,7 +122,8 @@ BestFirst::Progress BestFirst::Run(std::uint64_t stateLimit, std::chrono::steady
         while (_next < _moves.size()) {
             if (cancel && cancel->load(std::memory_order_relaxed)) return Progress::Cancelled;
             if (_nodes.size() >= stateLimit) return Progress::Paused;
-            if (++_ticks % CLOCK_EVERY == 0 && std::chrono::steady_clock::now() >= deadline) return Progress::Paused;
+            if (++_ticks % CLOCK_EVERY == 0 && std::chrono::steady_clock::now() >= deadline)
+                return Progress::Paused;
             const Move move = _moves[_next++];
             Undo undo;
             _board.Do(move, undo);
@@ -134,11 +135,13 @@ BestFirst::Progress BestFirst::Run(std::uint64_t stateLimit, std::chrono::steady
             }
             bool fresh;
             if (!_board.HasDuty()) {
-                fresh = _table.Insert(_board.Key(), _board.TurnOversLeft()) != TranspositionTable::Visit::Seen;
+                fresh =
+                    _table.Insert(_board.Key(), _board.TurnOversLeft()) != TranspositionTable::Visit::Seen;
             } else {
                 // As in the depth-first search.
                 fresh = !_table.Contains(_board.Key(), _board.TurnOversLeft()) &&
-                        _table.Insert(_board.DutyKey(), _board.TurnOversLeft()) != TranspositionTable::Visit::Seen;
+                        _table.Insert(_board.DutyKey(), _board.TurnOversLeft()) !=
+                            TranspositionTable::Visit::Seen;
             }
             if (fresh) {
                 _nodes.push_back({_expanded, depth, move});

@@ -49,7 +49,7 @@ struct Move {
     std::uint8_t from = 0;
     std::uint8_t to = 0;
     std::uint8_t index = 0;
-    bool turnOver = false;  // the draws pass the end of the stock once (talon moves)
+    bool turnOver = false;   // the draws pass the end of the stock once (talon moves)
     std::int16_t score = 0;  // higher is tried first
 };
 
@@ -169,8 +169,8 @@ private:
     int _talonLength = 0;
     int _pos = 0;
     int _drawCount = 1;
-    bool _unlimited = true;   // turn-overs are not counted
-    int _turnOversLeft = 0;   // a large number when unlimited
+    bool _unlimited = true;  // turn-overs are not counted
+    int _turnOversLeft = 0;  // a large number when unlimited
     int _homeCount = 0;
     bool _streamlined = false;
     bool _plain = false;

@@ -27,7 +27,8 @@ public:
             played.move.kind == MoveKind::TalonToFoundation || played.move.kind == MoveKind::TalonToColumn;
         if (fromTalon) BringToWaste(card);
         PileRef to{PileRef::Kind::Tableau, played.move.to};
-        if (played.move.kind == MoveKind::ColumnToFoundation || played.move.kind == MoveKind::TalonToFoundation)
+        if (played.move.kind == MoveKind::ColumnToFoundation ||
+            played.move.kind == MoveKind::TalonToFoundation)
             to = {PileRef::Kind::Foundation, FoundationFor(card)};
         Move(card, to);
     }
@@ -39,7 +40,10 @@ public:
             if (SendOneHome()) continue;
             const Position& p = _table.GetPosition();
             if (!p.stock.empty())
-                Emit({SolutionStep::Kind::Draw, p.stock.back(), {PileRef::Kind::Stock, 0}, {PileRef::Kind::Waste, 0}},
+                Emit({SolutionStep::Kind::Draw,
+                      p.stock.back(),
+                      {PileRef::Kind::Stock, 0},
+                      {PileRef::Kind::Waste, 0}},
                      &Table::Draw);
             else
                 Emit({SolutionStep::Kind::TurnOver, {}, {PileRef::Kind::Waste, 0}, {PileRef::Kind::Stock, 0}},
@@ -82,7 +86,10 @@ private:
             if (!p.waste.empty() && p.waste.back() == card) return;
             if (guard > 2 * 3 * 24) Fault(CardName(card) + " never shows on the waste");
             if (!p.stock.empty())
-                Emit({SolutionStep::Kind::Draw, p.stock.back(), {PileRef::Kind::Stock, 0}, {PileRef::Kind::Waste, 0}},
+                Emit({SolutionStep::Kind::Draw,
+                      p.stock.back(),
+                      {PileRef::Kind::Stock, 0},
+                      {PileRef::Kind::Waste, 0}},
                      &Table::Draw);
             else
                 Emit({SolutionStep::Kind::TurnOver, {}, {PileRef::Kind::Waste, 0}, {PileRef::Kind::Stock, 0}},
@@ -112,10 +119,14 @@ private:
 
 const char* VerdictName(Verdict verdict) {
     switch (verdict) {
-        case Verdict::Won: return "won";
-        case Verdict::Lost: return "lost";
-        case Verdict::Undecided: return "undecided";
-        case Verdict::Invalid: return "invalid";
+        case Verdict::Won:
+            return "won";
+        case Verdict::Lost:
+            return "lost";
+        case Verdict::Undecided:
+            return "undecided";
+        case Verdict::Invalid:
+            return "invalid";
     }
     return "?";
 }
@@ -151,7 +162,8 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
         const std::uint64_t spent = first.States() + proof.States();
         if (spent >= total || std::chrono::steady_clock::now() >= deadline) break;
         if (!firstDone) {
-            const auto p = first.Run(std::min(firstTarget, first.States() + (total - spent)), deadline, cancel);
+            const auto p =
+                first.Run(std::min(firstTarget, first.States() + (total - spent)), deadline, cancel);
             if (p == detail::BestFirst::Progress::Won) {
                 result.verdict = Verdict::Won;
                 line = &first.Line();

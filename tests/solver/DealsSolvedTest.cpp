@@ -65,16 +65,19 @@ Position PlayRandomly(Position p, int steps, unsigned seed) {
         const auto tryMove = [&](rules::CardSerialized card, solver::PileRef from, bool onTop) {
             for (int t = 0; t < solver::COLUMNS; ++t) {
                 solver::Table probe = table;
-                solver::SolutionStep step{solver::SolutionStep::Kind::Move, card, from, {solver::PileRef::Kind::Tableau, t}};
+                solver::SolutionStep step{
+                    solver::SolutionStep::Kind::Move, card, from, {solver::PileRef::Kind::Tableau, t}};
                 if (probe.Apply(step)) legal.push_back(step);
             }
             if (const auto f = table.FoundationFor(card); f && onTop)
-                legal.push_back({solver::SolutionStep::Kind::Move, card, from, {solver::PileRef::Kind::Foundation, *f}});
+                legal.push_back(
+                    {solver::SolutionStep::Kind::Move, card, from, {solver::PileRef::Kind::Foundation, *f}});
         };
         for (int c = 0; c < solver::COLUMNS; ++c) {
             const auto& column = now.tableau[std::size_t(c)];
             for (std::size_t i = 0; i < column.size(); ++i)
-                if (column[i].faceUp) tryMove(column[i].card, {solver::PileRef::Kind::Tableau, c}, i + 1 == column.size());
+                if (column[i].faceUp)
+                    tryMove(column[i].card, {solver::PileRef::Kind::Tableau, c}, i + 1 == column.size());
         }
         if (!now.waste.empty()) tryMove(now.waste.back(), {solver::PileRef::Kind::Waste, 0}, true);
         if (!now.stock.empty())

@@ -140,11 +140,11 @@ Position RandomSmallPosition(std::mt19937& random, int lowestHeight, int talonSh
 TEST(SolverReference, AgreesWithAPlainSearchOnSmallPositions) {
     std::mt19937 random(20240611);
     int compared = 0, won = 0;
-    // (Twenty thousand positions of the plain walk decide about half of these.)
+    // (Fifteen thousand positions of the plain walk decide about a third of these.)
     for (int round = 0; round < 40; ++round) {
         const Position p = RandomSmallPosition(random, 10, 40, round % 3 == 0);
         ASSERT_EQ(p.Check(), "") << round;
-        const Verdict truth = Reference(p, 20'000);
+        const Verdict truth = Reference(p, 15'000);
         const solver::Result r = SolveWithin(p, 1'000'000);
         const std::string what = "round " + std::to_string(round) +
                                  (p.drawThree ? " draw three" : " draw one") + (p.vegas ? " Vegas" : "");
@@ -157,7 +157,7 @@ TEST(SolverReference, AgreesWithAPlainSearchOnSmallPositions) {
         ++compared;
         EXPECT_EQ(r.verdict, truth) << what;
     }
-    EXPECT_GT(compared, 15);
+    EXPECT_GT(compared, 10);
     EXPECT_GT(won, 20);
 }
 

@@ -1,11 +1,13 @@
 #include "solver/BestFirst.h"
 
-#include <cstdlib>
 namespace solver::detail {
 namespace {
 
 constexpr std::uint32_t CLOCK_EVERY = 256;
 constexpr int PRIORITIES = 512;
+// Other weights (and the talon's length as a third term) were tried on a thousand random
+// deals; none found more wins within a second.
+constexpr int FACE_DOWN_WEIGHT = 4;
 
 }  // namespace
 
@@ -16,10 +18,7 @@ BestFirst::BestFirst(const Position& position, bool streamlined) : _board(positi
 
 int BestFirst::Priority() const {
     // A face-down card costs more than a card not yet home: turning them over is what wins.
-    static const int A = std::getenv("HA") ? std::atoi(std::getenv("HA")) : 4;
-    static const int B = std::getenv("HB") ? std::atoi(std::getenv("HB")) : 1;
-    static const int C = std::getenv("HC") ? std::atoi(std::getenv("HC")) : 0;
-    const int p = A * _board.FaceDownCount() + B * (CARDS - _board.HomeCount()) + C * _board.TalonLength();
+    const int p = FACE_DOWN_WEIGHT * _board.FaceDownCount() + (CARDS - _board.HomeCount());
     return p < PRIORITIES ? p : PRIORITIES - 1;
 }
 
@@ -123,7 +122,8 @@ BestFirst::Progress BestFirst::Run(std::uint64_t stateLimit, std::chrono::steady
         while (_next < _moves.size()) {
             if (cancel && cancel->load(std::memory_order_relaxed)) return Progress::Cancelled;
             if (_nodes.size() >= stateLimit) return Progress::Paused;
-            if (++_ticks % CLOCK_EVERY == 0 && std::chrono::steady_clock::now() >= deadline) return Progress::Paused;
+            if (++_ticks % CLOCK_EVERY == 0 && std::chrono::steady_clock::now() >= deadline)
+                return Progress::Paused;
             const Move move = _moves[_next++];
             Undo undo;
             _board.Do(move, undo);
@@ -135,11 +135,13 @@ BestFirst::Progress BestFirst::Run(std::uint64_t stateLimit, std::chrono::steady
             }
             bool fresh;
             if (!_board.HasDuty()) {
-                fresh = _table.Insert(_board.Key(), _board.TurnOversLeft()) != TranspositionTable::Visit::Seen;
+                fresh =
+                    _table.Insert(_board.Key(), _board.TurnOversLeft()) != TranspositionTable::Visit::Seen;
             } else {
                 // As in the depth-first search.
                 fresh = !_table.Contains(_board.Key(), _board.TurnOversLeft()) &&
-                        _table.Insert(_board.DutyKey(), _board.TurnOversLeft()) != TranspositionTable::Visit::Seen;
+                        _table.Insert(_board.DutyKey(), _board.TurnOversLeft()) !=
+                            TranspositionTable::Visit::Seen;
             }
             if (fresh) {
                 _nodes.push_back({_expanded, depth, move});

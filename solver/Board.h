@@ -49,7 +49,7 @@ struct Move {
     std::uint8_t from = 0;
     std::uint8_t to = 0;
     std::uint8_t index = 0;
-    bool turnOver = false;  // the draws pass the end of the stock once (talon moves)
+    bool turnOver = false;   // the draws pass the end of the stock once (talon moves)
     std::int16_t score = 0;  // higher is tried first
 };
 
@@ -142,6 +142,7 @@ private:
     bool ShiftHelps(const Scan& scan, CardId bare, CardId moved) const;
     bool DescentHelps(const Scan& scan, CardId card) const;
     bool CanTakeACard(const Scan& scan, CardId card) const;
+    bool CanLandNow(const Scan& scan, CardId card) const;
     template <class Visit>
     void ForEachHost(const Scan& scan, CardId card, Visit visit) const;
     void AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const;
@@ -168,8 +169,8 @@ private:
     int _talonLength = 0;
     int _pos = 0;
     int _drawCount = 1;
-    bool _unlimited = true;   // turn-overs are not counted
-    int _turnOversLeft = 0;   // a large number when unlimited
+    bool _unlimited = true;  // turn-overs are not counted
+    int _turnOversLeft = 0;  // a large number when unlimited
     int _homeCount = 0;
     bool _streamlined = false;
     bool _plain = false;

@@ -11,7 +11,8 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 }  // namespace
 
 std::string CardName(rules::CardSerialized card) {
-    if (card.number < 0 || card.number >= int(RANKS.size()) || card.suit < 0 || card.suit >= int(SUITS.size()))
+    if (card.number < 0 || card.number >= int(RANKS.size()) || card.suit < 0 ||
+        card.suit >= int(SUITS.size()))
         return "??";
     return {RANKS[std::size_t(card.number)], SUITS[std::size_t(card.suit)]};
 }

@@ -48,7 +48,8 @@ std::string Position::Check() const {
     for (rules::CardSerialized c : stock) count(c);
     if (!fault.empty()) return fault;
     for (int id = 0; id < rules::DECK_SIZE; ++id)
-        if (seen[std::size_t(id)] == 0) return "the card " + CardName({id % RANKS, id / RANKS}) + " is missing";
+        if (seen[std::size_t(id)] == 0)
+            return "the card " + CardName({id % RANKS, id / RANKS}) + " is missing";
 
     for (int f = 0; f < FOUNDATIONS; ++f) {
         const auto& pile = foundations[std::size_t(f)];

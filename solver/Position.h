@@ -22,7 +22,7 @@ struct ColumnCard {
 };
 
 struct Position {
-    std::array<std::vector<ColumnCard>, COLUMNS> tableau;                  // bottom first
+    std::array<std::vector<ColumnCard>, COLUMNS> tableau;                     // bottom first
     std::array<std::vector<rules::CardSerialized>, FOUNDATIONS> foundations;  // Ace first
     std::vector<rules::CardSerialized> waste;  // bottom first; the last card is the one shown
     std::vector<rules::CardSerialized> stock;  // bottom first; the last card is drawn next

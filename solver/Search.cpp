@@ -76,7 +76,8 @@ Search::Progress Search::Run(std::uint64_t stateLimit, std::chrono::steady_clock
         }
         if (cancel && cancel->load(std::memory_order_relaxed)) return Progress::Cancelled;
         if (States() >= stateLimit) return Progress::Paused;
-        if (++_ticks % CLOCK_EVERY == 0 && std::chrono::steady_clock::now() >= deadline) return Progress::Paused;
+        if (++_ticks % CLOCK_EVERY == 0 && std::chrono::steady_clock::now() >= deadline)
+            return Progress::Paused;
 
         const Move move = _moves[frame.next++];
         Undo undo;

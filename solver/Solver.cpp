@@ -1,7 +1,6 @@
 #include "solver/Solver.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -28,7 +27,8 @@ public:
             played.move.kind == MoveKind::TalonToFoundation || played.move.kind == MoveKind::TalonToColumn;
         if (fromTalon) BringToWaste(card);
         PileRef to{PileRef::Kind::Tableau, played.move.to};
-        if (played.move.kind == MoveKind::ColumnToFoundation || played.move.kind == MoveKind::TalonToFoundation)
+        if (played.move.kind == MoveKind::ColumnToFoundation ||
+            played.move.kind == MoveKind::TalonToFoundation)
             to = {PileRef::Kind::Foundation, FoundationFor(card)};
         Move(card, to);
     }
@@ -40,7 +40,10 @@ public:
             if (SendOneHome()) continue;
             const Position& p = _table.GetPosition();
             if (!p.stock.empty())
-                Emit({SolutionStep::Kind::Draw, p.stock.back(), {PileRef::Kind::Stock, 0}, {PileRef::Kind::Waste, 0}},
+                Emit({SolutionStep::Kind::Draw,
+                      p.stock.back(),
+                      {PileRef::Kind::Stock, 0},
+                      {PileRef::Kind::Waste, 0}},
                      &Table::Draw);
             else
                 Emit({SolutionStep::Kind::TurnOver, {}, {PileRef::Kind::Waste, 0}, {PileRef::Kind::Stock, 0}},
@@ -83,7 +86,10 @@ private:
             if (!p.waste.empty() && p.waste.back() == card) return;
             if (guard > 2 * 3 * 24) Fault(CardName(card) + " never shows on the waste");
             if (!p.stock.empty())
-                Emit({SolutionStep::Kind::Draw, p.stock.back(), {PileRef::Kind::Stock, 0}, {PileRef::Kind::Waste, 0}},
+                Emit({SolutionStep::Kind::Draw,
+                      p.stock.back(),
+                      {PileRef::Kind::Stock, 0},
+                      {PileRef::Kind::Waste, 0}},
                      &Table::Draw);
             else
                 Emit({SolutionStep::Kind::TurnOver, {}, {PileRef::Kind::Waste, 0}, {PileRef::Kind::Stock, 0}},
@@ -113,10 +119,14 @@ private:
 
 const char* VerdictName(Verdict verdict) {
     switch (verdict) {
-        case Verdict::Won: return "won";
-        case Verdict::Lost: return "lost";
-        case Verdict::Undecided: return "undecided";
-        case Verdict::Invalid: return "invalid";
+        case Verdict::Won:
+            return "won";
+        case Verdict::Lost:
+            return "lost";
+        case Verdict::Undecided:
+            return "undecided";
+        case Verdict::Invalid:
+            return "invalid";
     }
     return "?";
 }
@@ -140,15 +150,11 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
 
     // Two searches take turns: the best-first look for a win over a streamlined board, which
     // finds most wins in a few hundred positions, and the complete depth-first search, which
-    // also proves losses. The look for a win goes first, alone, for a short while.
-    const auto env = [](const char* name, double fallback) {
-        const char* v = std::getenv(name);
-        return v ? std::atof(v) : fallback;
-    };
-    const auto firstAlone = std::uint64_t(env("FIRST_ALONE", 20000));
-    const auto chunk = std::uint64_t(env("CHUNK", 50000));
-    const double firstShare = env("FIRST_SHARE", 0.5);
-    detail::BestFirst first(position, !std::getenv("FIRST_FULL"));
+    // also proves losses. The look for a win goes first, alone, for a short while; then each
+    // gets half of what is left (shares of a fifth and of a tenth did no better).
+    constexpr std::uint64_t firstAlone = 20'000;
+    constexpr std::uint64_t chunk = 50'000;
+    detail::BestFirst first(position, true);
     detail::Search proof(position);
     bool firstDone = false;
     std::uint64_t firstTarget = std::min(total, firstAlone), proofTarget = 0;
@@ -156,7 +162,8 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
         const std::uint64_t spent = first.States() + proof.States();
         if (spent >= total || std::chrono::steady_clock::now() >= deadline) break;
         if (!firstDone) {
-            const auto p = first.Run(std::min(firstTarget, first.States() + (total - spent)), deadline, cancel);
+            const auto p =
+                first.Run(std::min(firstTarget, first.States() + (total - spent)), deadline, cancel);
             if (p == detail::BestFirst::Progress::Won) {
                 result.verdict = Verdict::Won;
                 line = &first.Line();
@@ -180,7 +187,7 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
             result.cancelled = true;
             break;
         }
-        firstTarget = first.States() + std::uint64_t(double(chunk) * firstShare / (1 - firstShare + 1e-9));
+        firstTarget = first.States() + chunk;
     }
     result.states = first.States() + proof.States();
     if (result.verdict == Verdict::Won) {

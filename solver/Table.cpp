@@ -25,19 +25,27 @@ std::optional<rules::CardSerialized> TopOf(const Pile& pile) {
 
 std::string PileName(PileRef pile) {
     switch (pile.kind) {
-        case PileRef::Kind::Tableau: return "t" + std::to_string(pile.index);
-        case PileRef::Kind::Foundation: return "f" + std::to_string(pile.index);
-        case PileRef::Kind::Waste: return "waste";
-        case PileRef::Kind::Stock: return "stock";
+        // Built by appending: "t" + std::to_string() sets off a false warning in GCC 12.
+        case PileRef::Kind::Tableau:
+            return std::string(1, 't').append(std::to_string(pile.index));
+        case PileRef::Kind::Foundation:
+            return std::string(1, 'f').append(std::to_string(pile.index));
+        case PileRef::Kind::Waste:
+            return "waste";
+        case PileRef::Kind::Stock:
+            return "stock";
     }
     return "?";
 }
 
 std::string StepText(const SolutionStep& step) {
     switch (step.kind) {
-        case SolutionStep::Kind::Draw: return "draw";
-        case SolutionStep::Kind::TurnOver: return "turn over";
-        case SolutionStep::Kind::Move: break;
+        case SolutionStep::Kind::Draw:
+            return "draw";
+        case SolutionStep::Kind::TurnOver:
+            return "turn over";
+        case SolutionStep::Kind::Move:
+            break;
     }
     return CardName(step.card) + " " + PileName(step.from) + " " + PileName(step.to);
 }
@@ -49,12 +57,16 @@ std::string StepCommand(const SolutionStep& step) {
 
 bool Table::Apply(const SolutionStep& step, std::string* whyNot) {
     switch (step.kind) {
-        case SolutionStep::Kind::Draw: return Draw(whyNot);
-        case SolutionStep::Kind::TurnOver: return TurnOver(whyNot);
-        case SolutionStep::Kind::Move: break;
+        case SolutionStep::Kind::Draw:
+            return Draw(whyNot);
+        case SolutionStep::Kind::TurnOver:
+            return TurnOver(whyNot);
+        case SolutionStep::Kind::Move:
+            break;
     }
     const auto place = Find(step.card);
-    if (place && !(place->pile == step.from)) return Fail(whyNot, CardName(step.card) + " is not on " + PileName(step.from));
+    if (place && !(place->pile == step.from))
+        return Fail(whyNot, CardName(step.card) + " is not on " + PileName(step.from));
     return MoveCard(step.card, step.to, whyNot);
 }
 
@@ -99,7 +111,8 @@ std::optional<Table::Place> Table::Find(rules::CardSerialized card) const {
 
 std::optional<int> Table::FoundationFor(rules::CardSerialized card) const {
     for (int f = 0; f < FOUNDATIONS; ++f)
-        if (rules::IsCorrectStep(card, rules::PileKind::Foundation, TopOf(_position.foundations[std::size_t(f)])))
+        if (rules::IsCorrectStep(card, rules::PileKind::Foundation,
+                                 TopOf(_position.foundations[std::size_t(f)])))
             return f;
     return std::nullopt;
 }
@@ -117,7 +130,8 @@ bool Table::MoveCard(rules::CardSerialized card, PileRef to, std::string* whyNot
         case PileRef::Kind::Tableau: {
             const auto& column = _position.tableau[std::size_t(from.index)];
             if (!column[std::size_t(place->index)].faceUp) return Fail(whyNot, name + " is face down");
-            for (std::size_t i = std::size_t(place->index); i < column.size(); ++i) moving.push_back(column[i].card);
+            for (std::size_t i = std::size_t(place->index); i < column.size(); ++i)
+                moving.push_back(column[i].card);
             break;
         }
         case PileRef::Kind::Foundation:
@@ -130,13 +144,15 @@ bool Table::MoveCard(rules::CardSerialized card, PileRef to, std::string* whyNot
                 return Fail(whyNot, name + " is not the top of the waste");
             moving.push_back(card);
             break;
-        case PileRef::Kind::Stock: return Fail(whyNot, name + " is in the stock");
+        case PileRef::Kind::Stock:
+            return Fail(whyNot, name + " is in the stock");
     }
 
     switch (to.kind) {
         case PileRef::Kind::Tableau:
             if (to.index < 0 || to.index >= COLUMNS) return Fail(whyNot, "no such column");
-            if (!rules::IsCorrectStep(card, rules::PileKind::Tableau, TopOf(_position.tableau[std::size_t(to.index)])))
+            if (!rules::IsCorrectStep(card, rules::PileKind::Tableau,
+                                      TopOf(_position.tableau[std::size_t(to.index)])))
                 return Fail(whyNot, name + " may not go on " + PileName(to));
             break;
         case PileRef::Kind::Foundation:
@@ -147,7 +163,8 @@ bool Table::MoveCard(rules::CardSerialized card, PileRef to, std::string* whyNot
                 return Fail(whyNot, name + " may not go on " + PileName(to));
             break;
         case PileRef::Kind::Waste:
-        case PileRef::Kind::Stock: return Fail(whyNot, "nothing is ever laid on the " + PileName(to));
+        case PileRef::Kind::Stock:
+            return Fail(whyNot, "nothing is ever laid on the " + PileName(to));
     }
 
     // Take the cards off their pile; a column shows the card left on top.
@@ -158,9 +175,14 @@ bool Table::MoveCard(rules::CardSerialized card, PileRef to, std::string* whyNot
             if (!column.empty()) column.back().faceUp = true;
             break;
         }
-        case PileRef::Kind::Foundation: _position.foundations[std::size_t(from.index)].pop_back(); break;
-        case PileRef::Kind::Waste: _position.waste.pop_back(); break;
-        case PileRef::Kind::Stock: break;
+        case PileRef::Kind::Foundation:
+            _position.foundations[std::size_t(from.index)].pop_back();
+            break;
+        case PileRef::Kind::Waste:
+            _position.waste.pop_back();
+            break;
+        case PileRef::Kind::Stock:
+            break;
     }
     for (rules::CardSerialized c : moving) {
         if (to.kind == PileRef::Kind::Tableau)

@@ -2,6 +2,7 @@ list(APPEND QUENLOW_SOLVER_SOURCES
   solver/AsyncSolver.cpp
   solver/BestFirst.cpp
   solver/Board.cpp
+  solver/BoardMoves.cpp
   solver/CardText.cpp
   solver/Position.cpp
   solver/Search.cpp

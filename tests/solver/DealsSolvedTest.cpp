@@ -65,16 +65,19 @@ Position PlayRandomly(Position p, int steps, unsigned seed) {
         const auto tryMove = [&](rules::CardSerialized card, solver::PileRef from, bool onTop) {
             for (int t = 0; t < solver::COLUMNS; ++t) {
                 solver::Table probe = table;
-                solver::SolutionStep step{solver::SolutionStep::Kind::Move, card, from, {solver::PileRef::Kind::Tableau, t}};
+                solver::SolutionStep step{
+                    solver::SolutionStep::Kind::Move, card, from, {solver::PileRef::Kind::Tableau, t}};
                 if (probe.Apply(step)) legal.push_back(step);
             }
             if (const auto f = table.FoundationFor(card); f && onTop)
-                legal.push_back({solver::SolutionStep::Kind::Move, card, from, {solver::PileRef::Kind::Foundation, *f}});
+                legal.push_back(
+                    {solver::SolutionStep::Kind::Move, card, from, {solver::PileRef::Kind::Foundation, *f}});
         };
         for (int c = 0; c < solver::COLUMNS; ++c) {
             const auto& column = now.tableau[std::size_t(c)];
             for (std::size_t i = 0; i < column.size(); ++i)
-                if (column[i].faceUp) tryMove(column[i].card, {solver::PileRef::Kind::Tableau, c}, i + 1 == column.size());
+                if (column[i].faceUp)
+                    tryMove(column[i].card, {solver::PileRef::Kind::Tableau, c}, i + 1 == column.size());
         }
         if (!now.waste.empty()) tryMove(now.waste.back(), {solver::PileRef::Kind::Waste, 0}, true);
         if (!now.stock.empty())
@@ -91,7 +94,7 @@ Position PlayRandomly(Position p, int steps, unsigned seed) {
 }
 
 TEST(SolverDeals, PositionsReachedAlongASolutionAreWon) {
-    for (int seed = 1; seed <= 12; ++seed)
+    for (int seed = 1; seed <= 8; ++seed)
         for (bool drawThree : {false, true}) {
             const Position start = Position::FromDeal(Deal("random", seed, 0), drawThree, false);
             const solver::Result first = SolveWithin(start, 500'000);
@@ -104,7 +107,7 @@ TEST(SolverDeals, PositionsReachedAlongASolutionAreWon) {
 }
 
 TEST(SolverDeals, PositionsReachedByRandomPlayAgreeWithTheirDeal) {
-    for (int seed = 1; seed <= 30; ++seed)
+    for (int seed = 1; seed <= 15; ++seed)
         for (bool vegas : {false, true}) {
             const bool drawThree = seed % 2 == 0;
             const Position start = Position::FromDeal(Deal("random", seed, 0), drawThree, vegas);

@@ -31,9 +31,10 @@ TEST(SolverPosition, FromDealLaysTheCardsWhereTheGameDealsThem) {
     for (int i = 0; i < 28; ++i) {
         const rules::DealSlot slot = rules::DealSlotOf(i);
         const auto& column = p.tableau[std::size_t(slot.column)];
-        EXPECT_TRUE(std::any_of(column.begin(), column.end(), [&](const solver::ColumnCard& c) {
-            return c.card == deck[i] && c.faceUp == slot.faceUp;
-        })) << "deck position " << i;
+        EXPECT_TRUE(std::any_of(
+            column.begin(), column.end(),
+            [&](const solver::ColumnCard& c) { return c.card == deck[i] && c.faceUp == slot.faceUp; }))
+            << "deck position " << i;
     }
 }
 

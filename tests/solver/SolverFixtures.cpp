@@ -104,10 +104,12 @@ struct Piles {
             }
             case PileRef::Kind::Foundation:
             case PileRef::Kind::Waste:
-                if (Top(step.from) != step.card) return name + " is not the top of " + solver::PileName(step.from);
+                if (Top(step.from) != step.card)
+                    return name + " is not the top of " + solver::PileName(step.from);
                 moving.push_back(step.card);
                 break;
-            case PileRef::Kind::Stock: return "a card moved out of the stock";
+            case PileRef::Kind::Stock:
+                return "a card moved out of the stock";
         }
         if (step.to.kind == PileRef::Kind::Tableau) {
             if (!rules::IsCorrectStep(step.card, rules::PileKind::Tableau, Top(step.to)))
@@ -126,9 +128,14 @@ struct Piles {
                 if (!c.empty()) c.back().faceUp = true;
                 break;
             }
-            case PileRef::Kind::Foundation: position.foundations.at(std::size_t(step.from.index)).pop_back(); break;
-            case PileRef::Kind::Waste: position.waste.pop_back(); break;
-            case PileRef::Kind::Stock: break;
+            case PileRef::Kind::Foundation:
+                position.foundations.at(std::size_t(step.from.index)).pop_back();
+                break;
+            case PileRef::Kind::Waste:
+                position.waste.pop_back();
+                break;
+            case PileRef::Kind::Stock:
+                break;
         }
         for (auto card : moving) {
             if (step.to.kind == PileRef::Kind::Tableau)
@@ -167,11 +174,18 @@ std::string Umpire(const solver::Position& position, const std::vector<solver::S
     for (std::size_t i = 0; i < steps.size(); ++i) {
         std::string fault;
         switch (steps[i].kind) {
-            case solver::SolutionStep::Kind::Move: fault = piles.Move(steps[i]); break;
-            case solver::SolutionStep::Kind::Draw: fault = piles.Draw(steps[i]); break;
-            case solver::SolutionStep::Kind::TurnOver: fault = piles.TurnOver(); break;
+            case solver::SolutionStep::Kind::Move:
+                fault = piles.Move(steps[i]);
+                break;
+            case solver::SolutionStep::Kind::Draw:
+                fault = piles.Draw(steps[i]);
+                break;
+            case solver::SolutionStep::Kind::TurnOver:
+                fault = piles.TurnOver();
+                break;
         }
-        if (!fault.empty()) return "step " + std::to_string(i + 1) + " (" + solver::StepText(steps[i]) + "): " + fault;
+        if (!fault.empty())
+            return "step " + std::to_string(i + 1) + " (" + solver::StepText(steps[i]) + "): " + fault;
     }
     if (!piles.position.IsWon()) return "the steps end before every card is home";
     return {};

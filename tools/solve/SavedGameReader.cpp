@@ -1,11 +1,10 @@
 #include "SavedGameReader.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -75,15 +74,19 @@ solver::Position ReadSavedGame(const std::string& folder, SavedGameOptions& opti
     solver::Position position;
     for (int t = 0; t < solver::COLUMNS; ++t)
         for (int id : PileIds(folder + "/CardsStack" + std::to_string(t) + ".json"))
-            position.tableau[std::size_t(t)].push_back({cards[std::size_t(id)].card, cards[std::size_t(id)].isOpened});
+            position.tableau[std::size_t(t)].push_back(
+                {cards[std::size_t(id)].card, cards[std::size_t(id)].isOpened});
     for (int f = 0; f < solver::FOUNDATIONS; ++f)
         for (int id : PileIds(folder + "/FinalStack" + std::to_string(f) + ".json"))
             position.foundations[std::size_t(f)].push_back(cards[std::size_t(id)].card);
-    for (int id : PileIds(folder + "/OpenedStack.json")) position.waste.push_back(cards[std::size_t(id)].card);
-    for (int id : PileIds(folder + "/ClosedStack.json")) position.stock.push_back(cards[std::size_t(id)].card);
+    for (int id : PileIds(folder + "/OpenedStack.json"))
+        position.waste.push_back(cards[std::size_t(id)].card);
+    for (int id : PileIds(folder + "/ClosedStack.json"))
+        position.stock.push_back(cards[std::size_t(id)].card);
 
     const auto lastGame = Lines(ReadFile(folder + "/LastGameData"));
-    if (int(lastGame.size()) <= LAST_GAME_TURN_OVERS) throw std::runtime_error(folder + "/LastGameData: too short");
+    if (int(lastGame.size()) <= LAST_GAME_TURN_OVERS)
+        throw std::runtime_error(folder + "/LastGameData: too short");
     try {
         position.turnOversUsed = std::stoi(lastGame[LAST_GAME_TURN_OVERS]);
     } catch (const std::exception&) {

@@ -128,7 +128,8 @@ solver::Position FromCards(const std::vector<std::string>& words, bool drawThree
         std::istringstream split(words[i]);
         for (std::string name; split >> name;) names.push_back(name);
     }
-    if (names.size() != std::size_t(rules::DECK_SIZE)) Usage("cards: 52 card names wanted, " + std::to_string(names.size()) + " given");
+    if (names.size() != std::size_t(rules::DECK_SIZE))
+        Usage("cards: 52 card names wanted, " + std::to_string(names.size()) + " given");
     rules::DeckSerialized deck;
     for (const std::string& name : names) {
         const auto card = solver::ParseCardName(name);
@@ -241,21 +242,24 @@ int Batch(const Generator& g, int firstSeed, bool drawThree, const Options& o) {
     }
     const double n = o.batch;
     const auto [low, high] = Interval(won, n);
-    std::printf("deals: %s seeds %d..%d, %s%s, complexity %d\n", g.kind.c_str(), firstSeed, firstSeed + o.batch - 1,
-                drawThree ? "draw three" : "draw one", o.vegas ? ", Vegas" : "", g.complexity);
+    std::printf("deals: %s seeds %d..%d, %s%s, complexity %d\n", g.kind.c_str(), firstSeed,
+                firstSeed + o.batch - 1, drawThree ? "draw three" : "draw one", o.vegas ? ", Vegas" : "",
+                g.complexity);
     std::printf("budget: %lld ms, %llu states per deal\n", (long long)o.limits.maxMillis,
                 (unsigned long long)o.limits.maxStates);
-    std::printf("won: %d (%.2f %%), 95 %% interval %.2f-%.2f %%\n", won, 100 * won / n, 100 * low, 100 * high);
+    std::printf("won: %d (%.2f %%), 95 %% interval %.2f-%.2f %%\n", won, 100 * won / n, 100 * low,
+                100 * high);
     std::printf("lost: %d (%.2f %%)\n", lost, 100 * lost / n);
     std::printf("undecided: %d (%.2f %%); decided %.2f %%\n", undecided, 100 * undecided / n,
                 100 * (won + lost) / n);
-    std::printf("winnable share lies between %.2f %% and %.2f %% (undecided taken as lost or won)\n", 100 * won / n,
-                100 * (won + undecided) / n);
-    std::printf("time per deal: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n", Quantile(times, 0.5),
-                Quantile(times, 0.99), Quantile(times, 1));
+    std::printf("winnable share lies between %.2f %% and %.2f %% (undecided taken as lost or won)\n",
+                100 * won / n, 100 * (won + undecided) / n);
+    std::printf("time per deal: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
+                Quantile(times, 0.5), Quantile(times, 0.99), Quantile(times, 1));
     std::printf("time per decided deal: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
                 Quantile(decidedTimes, 0.5), Quantile(decidedTimes, 0.99), Quantile(decidedTimes, 1));
-    std::printf("states: %llu, %.0f per second of solving\n", (unsigned long long)states, busy > 0 ? double(states) / busy : 0);
+    std::printf("states: %llu, %.0f per second of solving\n", (unsigned long long)states,
+                busy > 0 ? double(states) / busy : 0);
     if (faults > 0) std::printf("solutions that do not replay: %d\n", faults.load());
     return faults > 0 ? 1 : 0;
 }
@@ -266,7 +270,8 @@ int main(int argc, char** argv) {
     const Options o = Parse(argc, argv);
     const std::string& kind = o.words[0];
     if (kind == "random" || kind == "easy" || kind == "hard") {
-        if (o.words.size() < 2 || o.words.size() > 3) Usage(kind + " takes a seed and, for easy and hard, a complexity");
+        if (o.words.size() < 2 || o.words.size() > 3)
+            Usage(kind + " takes a seed and, for easy and hard, a complexity");
         Generator g{kind, 0};
         const int seed = int(Number(o.words[1], "the seed"));
         if (o.words.size() == 3) {

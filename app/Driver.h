@@ -98,6 +98,7 @@ void RegisterRecordCommands(Driver& driver);
 void RegisterDailyCommands(Driver& driver, std::function<void(const std::string&)> setCloudDate);
 // A player for easy deals (`autoplay`).
 void RegisterAutoplayCommand(Driver& driver);
+void RegisterWinnableCommands(Driver& driver);  // after the interface's: it extends their "option"
 
 // Parsing helpers shared by the command files. A number outside [min, max] is refused with
 // a DriverError naming `what`, before anything converts it: a float too large for an int

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     RegisterOnlineCommands(driver);
     RegisterDailyCommands(driver, [&cloud](const std::string& date) { cloud.SetDate(date); });
     RegisterAutoplayCommand(driver);
+    RegisterWinnableCommands(driver);
     driver.Frames(1);  // the scene starts: every Start runs before the first command
     // Headless runs open no sound device; a window without one plays silently. Opened once
     // the first frame (the splash) is on the screen: nothing sounds before it.

@@ -14,6 +14,8 @@
 #include "rules/StockRule.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
+#include "flow/GameResume.h"
+#include "flow/ProvenDeals.h"
 #include "storage/Saving.h"
 #include "table/Card.h"
 #include "table/ClosedStack.h"
@@ -95,6 +97,9 @@ void Game::GenerateDeck(int randomSeed, bool isDailyGame) {
         }
     }
     if (forcedComplexity >= 0) complexity = forcedComplexity;
+    // The share's winnable deals may be ones the solver has proven (when that is switched on).
+    bool ofShare = forcedDeal == DealKind::ByShare && !special && kind != DealKind::Random;
+    if (ofShare && ProvenDeals::DealInto(randomSeed, {isDrawThreeGame, IsVegasModeGame(), complexity})) return;
     switch (kind) {
         case DealKind::Random:
             GameLogic::GenerateDeckRandom(randomSeed);

@@ -1,6 +1,7 @@
 // Hints: the idle timer and the search for the next useful move. The search reads the
 // piles through the one move rule (GameLogic::IsCorrectStep), so a hint can never propose
-// what a tap would refuse.
+// what a tap would refuse. The trace-mode hint follows the solver's solution instead where
+// one is known from the position on the table (its steps are moves the same rule allows).
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "flow/GameLogic.h"
 #include "fx/CoroutinesManager.h"
 #include "fx/Prefabs.h"
+#include "flow/TablePosition.h"
+#include "flow/WinnableWatch.h"
 #include "fx/Technical.h"
 #include "table/Card.h"
 #include "table/CardsStack.h"
@@ -94,6 +97,25 @@ bool FindColumnMove(HintMove& move) {
     return false;
 }
 
+// The trace-mode hint may follow the solver: where the look at the table has found a solution
+// from exactly this position, its first step is the hint. A draw or a turn-over of the waste
+// leaves `move.card` empty: the hint points at the stock.
+bool FindSolverMove(HintMove& move) {
+    const WinnableWatch* watch = WinnableWatch::Instance();
+    std::optional<solver::SolutionStep> step = watch ? watch->NextSolutionStep() : std::nullopt;
+    if (!step) return false;
+    if (step->kind != solver::SolutionStep::Kind::Move) {
+        move = {nullptr, ClosedStack::Instance.Get(), nullptr, true};
+        return move.from != nullptr;
+    }
+    Card* card = tableposition::CardOf(step->card);
+    CardsStack* from = tableposition::PileOf(step->from);
+    CardsStack* to = tableposition::PileOf(step->to);
+    if (!card || !from || !to || card->cardsStack() != from) return false;
+    move = {card, from, to, card != from->GetLastCard()};
+    return true;
+}
+
 std::string PositionText(Vec2 p) {
     char text[64];
     std::snprintf(text, sizeof text, "(%.1f, %.1f)", p.x, p.y);
@@ -147,7 +169,13 @@ SceneObject* MakeGhost(Game& game, const Card* original) {
 void Game::Hint(bool isTraceMode) {
     if (isHinting || state == State::Autocompleting) return;
     HintMove move;
-    if (!FindWasteMove(move) && !FindColumnMove(move)) {
+    if (isTraceMode && FindSolverMove(move)) {
+        if (!move.card) {
+            Log::Info("Hint: the solver draws next");
+            CreateHintShadow(move.from, true);
+            return;
+        }
+    } else if (!FindWasteMove(move) && !FindColumnMove(move)) {
         Log::Info("Hint Shadow creating");
         if (IsOver()) return;  // a finished game has no next move to suggest
         ClosedStack* stock = ClosedStack::Instance.Get();

@@ -24,6 +24,7 @@
 #include "scene/VideoTemplate.h"
 #include "scene/Wiring.h"
 #include "scene/WireOnline.h"
+#include "scene/SolverParts.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
 #include "table/Card.h"
@@ -306,6 +307,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
     BuildTopBar(gamePanel, game, data, pictures);
     BuildBottomBar(gamePanel, game, pictures);
+    solverparts::Build(systems, gamePanel);
 
     systems->AddChild("PanelsKit")->AddComponent<PanelsKit>();
     systems->AddChild("DailyPictures")->AddComponent<DailyPictures>()->Rebuild(canvas->ScaleFactor());

@@ -7,6 +7,7 @@
 #include "scene/PanelsKit.h"
 #include "scene/TablePictures.h"
 #include "storage/GameData.h"
+#include "storage/WinnableOptions.h"
 #include "ui/MainMenu.h"
 #include "fx/MusicManager.h"
 #include "ui/Settings.h"
@@ -164,6 +165,14 @@ SceneObject* BuildSettings(SceneObject* canvas) {
         IconOf(Icon::Replay), "Orientation: Portrait", onSettings(&Settings::SwitchOrientation));
     PanelsKit::Wide(card, "TutorialButton", {0, y -= step}, {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT},
                     Style::Plain, IconOf(Icon::Help), "How to Play", onSettings(&Settings::ShowTutorial));
+    // The quiet line that says when the deal on the table can no longer be won.
+    kit::ButtonParts winnable = PanelsKit::Toggle(
+        card, "WinnableCheckButton", {0, y -= step}, "Winnable Check On", [] { return WinnableOptions::LineOn(); },
+        [] { WinnableOptions::SetLineOn(!WinnableOptions::LineOn()); });
+    engine::Text* winnableLabel = winnable.label;
+    PanelsKit::Follow(winnable.button->Object(), [winnableLabel] {
+        winnableLabel->SetText(WinnableOptions::LineOn() ? "Winnable Check On" : "Winnable Check Off");
+    });
     PanelsKit::Back(card, "SettingsBackButton", [] { UI::ShowMenu(UI::Menu::Main); });
     if (settings) {
         settings->isDrawThreeText = drawThree.label;

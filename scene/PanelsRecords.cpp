@@ -6,6 +6,7 @@
 #include "scene/Panels.h"
 #include "scene/PanelsKit.h"
 #include "scene/TablePictures.h"
+#include "storage/WinnableOptions.h"
 #include "ui/StatisticPanel.h"
 #include "ui/TrophyPanel.h"
 #include "ui/UI.h"
@@ -122,18 +123,27 @@ SceneObject* BuildWinning(SceneObject* canvas) {
     SceneObject* card = PanelsKit::Card(screen, "Card", {PanelsKit::CARD_WIDTH, 1420});
     PanelsKit::Title(card, "Winning Deals");
     PanelsKit::CloseButton(card, "WinningCloseButton");
-    kit::Text(
-        card, "AboutText",
-        PanelsKit::Wrap("A winning deal is built backwards from a finished game, so it can always be solved.",
-                        PanelsKit::ROW_WIDTH, 36),
-        36, {0, 470}, {PanelsKit::ROW_WIDTH, 110}, kit::TEXT_DIM);
+    // Mixing by the difficulty can leave a deal built backwards unwinnable (a quarter of the
+    // draw-one deals at 40): the text says so, and what the proven deals switch does.
+    kit::Text(card, "AboutText",
+              PanelsKit::Wrap("A winning deal is built backwards from a finished game, then mixed by its "
+                              "difficulty, which can leave it unwinnable. Proven deals are won by the solver first.",
+                              PanelsKit::ROW_WIDTH, 34),
+              34, {0, 470}, {PanelsKit::ROW_WIDTH, 150}, kit::TEXT_DIM);
     winning->winningSlider = Setting(card, "Winning", "Winning deals in new games", 310, winning->winningText,
                                      "%", &Winning::WinningDealChanged);
     winning->ComplexitySlider = Setting(card, "Complexity", "Difficulty", 20, winning->complexityText, "",
                                         &Winning::ComplexityChanged);
     kit::Text(card, "EasierText", "Easier", 32, {-300, -150}, {200, 50}, kit::TEXT_DIM, Align::Left);
     kit::Text(card, "HarderText", "Harder", 32, {300, -150}, {200, 50}, kit::TEXT_DIM, Align::Right);
-    PanelsKit::Wide(card, "WinningConfirmButton", {0, -330}, {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT},
+    kit::ButtonParts proven = PanelsKit::Toggle(
+        card, "ProvenDealsButton", {0, -280}, "Proven Deals Off", [] { return WinnableOptions::ProvenDealsOn(); },
+        [] { WinnableOptions::SetProvenDealsOn(!WinnableOptions::ProvenDealsOn()); });
+    engine::Text* provenLabel = proven.label;
+    PanelsKit::Follow(proven.button->Object(), [provenLabel] {
+        provenLabel->SetText(WinnableOptions::ProvenDealsOn() ? "Proven Deals On" : "Proven Deals Off");
+    });
+    PanelsKit::Wide(card, "WinningConfirmButton", {0, -420}, {PanelsKit::ROW_WIDTH, PanelsKit::ROW_HEIGHT},
                     Style::Accent, nullptr, "Deal a New Game", [] {
                         if (Winning* w = Winning::Instance()) w->WinningDealSaved();
                     });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/Game.h"
+#include "flow/ProvenDeals.h"
 #include "storage/Files.h"
 #include "storage/GameData.h"
 #include "ui/UI.h"
@@ -21,6 +22,20 @@ int Winning::WholeValue(const engine::Slider* slider) {
     return slider ? int(std::trunc(slider->Value())) : 0;
 }
 
+namespace {
+
+// The maker of proven deals gets one ready for the complexity on show: the player may
+// confirm it in a moment, and the deal that follows should not have to wait.
+void PrepareProvenDeal(int complexity) {
+    ProvenDeals* maker = ProvenDeals::Instance();
+    if (!maker) return;
+    ProvenDeals::Kind kind = ProvenDeals::CurrentKind();
+    kind.complexity = complexity;
+    maker->Prepare(kind);
+}
+
+}  // namespace
+
 void Winning::WinningDealShow() {
     GameData* data = GameData::Instance();
     int winningDeal = data ? data->WinningDeal() : 0;
@@ -31,6 +46,7 @@ void Winning::WinningDealShow() {
         Show(winningSlider, winningText, GameData::DEFAULT_WINNING_DEAL);
         Show(ComplexitySlider, complexityText, GameData::DEFAULT_COMPLEXITY);
     }
+    PrepareProvenDeal(WholeValue(ComplexitySlider));
 }
 
 void Winning::WinningDealChanged() {
@@ -39,6 +55,7 @@ void Winning::WinningDealChanged() {
 
 void Winning::ComplexityChanged() {
     if (complexityText) complexityText->SetText(std::to_string(WholeValue(ComplexitySlider)));
+    PrepareProvenDeal(WholeValue(ComplexitySlider));
 }
 
 void Winning::WinningDealSaved() {

@@ -41,6 +41,7 @@ protected:
         RegisterOnlineCommands(*driver);
         RegisterDailyCommands(*driver, {});
         RegisterAutoplayCommand(*driver);
+        RegisterWinnableCommands(*driver);
         driver->Frames(1);
     }
     void TearDown() override {

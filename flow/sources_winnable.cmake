@@ -1,0 +1,6 @@
+list(APPEND QUENLOW_SOURCES
+  flow/TablePosition.cpp
+  flow/WinnableLedger.cpp
+  flow/WinnableWatch.cpp
+  flow/ProvenDeals.cpp
+)

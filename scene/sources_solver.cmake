@@ -1,0 +1,1 @@
+list(APPEND QUENLOW_SOURCES scene/SolverParts.cpp)

@@ -1,0 +1,157 @@
+#include "solver/BestFirst.h"
+
+namespace solver::detail {
+namespace {
+
+constexpr std::uint32_t CLOCK_EVERY = 256;
+constexpr int PRIORITIES = 512;
+// Other weights (and the talon's length as a third term) were tried on a thousand random
+// deals; none found more wins within a second.
+constexpr int FACE_DOWN_WEIGHT = 4;
+
+}  // namespace
+
+BestFirst::BestFirst(const Position& position, bool streamlined) : _board(position), _table(0) {
+    _board.SetStreamlined(streamlined);
+    _open.resize(PRIORITIES);
+}
+
+int BestFirst::Priority() const {
+    // A face-down card costs more than a card not yet home: turning them over is what wins.
+    const int p = FACE_DOWN_WEIGHT * _board.FaceDownCount() + (CARDS - _board.HomeCount());
+    return p < PRIORITIES ? p : PRIORITIES - 1;
+}
+
+void BestFirst::PlaySafeMoves() {
+    Move move;
+    while (_board.FindSafeMove(move)) {
+        AutoMove played{move, {}};
+        _board.Do(move, played.undo);
+        _autos.push_back(played);
+    }
+}
+
+void BestFirst::RevertSafeMoves(std::size_t begin) {
+    while (_autos.size() > begin) {
+        _board.Revert(_autos.back().move, _autos.back().undo);
+        _autos.pop_back();
+    }
+}
+
+void BestFirst::GoTo(std::uint32_t node) {
+    // Up from the node to the first position on the board's path: their common ancestor.
+    _chain.clear();
+    std::uint32_t n = node;
+    for (;;) {
+        const std::size_t depth = _nodes[n].depth;
+        if (depth < _path.size() && _path[depth].node == n) break;
+        _chain.push_back(n);
+        n = _nodes[n].parent;
+    }
+    const std::size_t keep = std::size_t(_nodes[n].depth) + 1;
+    while (_path.size() > keep) {
+        const Frame& f = _path.back();
+        RevertSafeMoves(f.autoBegin);
+        _board.Revert(f.move, f.undo);
+        _path.pop_back();
+    }
+    for (auto it = _chain.rbegin(); it != _chain.rend(); ++it) {
+        Frame f{*it, _nodes[*it].move, {}, 0};
+        _board.Do(f.move, f.undo);
+        f.autoBegin = std::uint32_t(_autos.size());
+        PlaySafeMoves();
+        _path.push_back(f);
+    }
+}
+
+void BestFirst::Push(std::uint32_t node, int priority) {
+    _open[std::size_t(priority)].push_back(node);
+    if (std::size_t(priority) < _lowest) _lowest = std::size_t(priority);
+}
+
+bool BestFirst::PopBest(std::uint32_t& node) {
+    while (_lowest < _open.size() && _open[_lowest].empty()) ++_lowest;
+    if (_lowest == _open.size()) return false;
+    node = _open[_lowest].back();
+    _open[_lowest].pop_back();
+    return true;
+}
+
+void BestFirst::TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t lastAutoBegin) {
+    _line.clear();
+    const auto takeAutos = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) _line.push_back({_autos[i].move, _autos[i].undo.card});
+    };
+    for (std::size_t f = 0; f < _path.size(); ++f) {
+        if (f > 0) _line.push_back({_path[f].move, _path[f].undo.card});
+        const std::size_t end = f + 1 < _path.size() ? _path[f + 1].autoBegin : lastAutoBegin;
+        takeAutos(_path[f].autoBegin, end);
+    }
+    _line.push_back({lastMove, lastUndo.card});
+    takeAutos(lastAutoBegin, _autos.size());
+}
+
+bool BestFirst::Begin() {
+    _begun = true;
+    PlaySafeMoves();
+    if (_board.IsWon()) {
+        for (const AutoMove& a : _autos) _line.push_back({a.move, a.undo.card});
+        return true;
+    }
+    _table.Insert(_board.Key(), _board.TurnOversLeft());
+    _nodes.push_back({});
+    _path.push_back({0, {}, {}, 0});
+    _lowest = _open.size();
+    Push(0, Priority());
+    return false;
+}
+
+BestFirst::Progress BestFirst::Run(std::uint64_t stateLimit, std::chrono::steady_clock::time_point deadline,
+                                   const std::atomic<bool>* cancel) {
+    if (!_begun && Begin()) return Progress::Won;
+    for (;;) {
+        if (!_expanding) {
+            if (!PopBest(_expanded)) return Progress::Exhausted;
+            GoTo(_expanded);
+            _moves.clear();
+            _board.Generate(_moves);
+            _next = 0;
+            _expanding = true;
+        }
+        const auto depth = std::uint16_t(_nodes[_expanded].depth + 1);
+        while (_next < _moves.size()) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) return Progress::Cancelled;
+            if (_nodes.size() >= stateLimit) return Progress::Paused;
+            if (++_ticks % CLOCK_EVERY == 0 && std::chrono::steady_clock::now() >= deadline)
+                return Progress::Paused;
+            const Move move = _moves[_next++];
+            Undo undo;
+            _board.Do(move, undo);
+            const std::size_t autoBegin = _autos.size();
+            PlaySafeMoves();
+            if (_board.IsWon()) {
+                TakeLine(move, undo, autoBegin);
+                return Progress::Won;
+            }
+            bool fresh;
+            if (!_board.HasDuty()) {
+                fresh =
+                    _table.Insert(_board.Key(), _board.TurnOversLeft()) != TranspositionTable::Visit::Seen;
+            } else {
+                // As in the depth-first search.
+                fresh = !_table.Contains(_board.Key(), _board.TurnOversLeft()) &&
+                        _table.Insert(_board.DutyKey(), _board.TurnOversLeft()) !=
+                            TranspositionTable::Visit::Seen;
+            }
+            if (fresh) {
+                _nodes.push_back({_expanded, depth, move});
+                Push(std::uint32_t(_nodes.size() - 1), Priority());
+            }
+            RevertSafeMoves(autoBegin);
+            _board.Revert(move, undo);
+        }
+        _expanding = false;
+    }
+}
+
+}  // namespace solver::detail

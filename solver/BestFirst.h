@@ -1,0 +1,75 @@
+// The search that looks for a win first: best-first over the positions found so far, the
+// one with the fewest face-down cards and the most cards home taken next, so that a move
+// that leads nowhere is not followed to its end before another is tried. Positions are kept
+// as the move that reached them from their parent; the board walks the tree from one to
+// the next, undoing up to their common ancestor and replaying down. Finding no win proves
+// nothing here (the board may be streamlined): the depth-first search gives the proofs.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+#include "solver/Board.h"
+#include "solver/TranspositionTable.h"
+
+namespace solver::detail {
+
+class BestFirst {
+public:
+    enum class Progress { Won, Exhausted, Paused, Cancelled };
+
+    BestFirst(const Position& position, bool streamlined);
+
+    // Runs until a win, the end of the positions, `stateLimit` positions in all, the deadline
+    // or the cancel flag; a later call goes on from there.
+    Progress Run(std::uint64_t stateLimit, std::chrono::steady_clock::time_point deadline,
+                 const std::atomic<bool>* cancel);
+
+    const std::vector<Played>& Line() const { return _line; }
+    std::uint64_t States() const { return _nodes.size(); }
+
+private:
+    struct Node {
+        std::uint32_t parent = 0;
+        std::uint16_t depth = 0;
+        Move move;
+    };
+    struct Frame {
+        std::uint32_t node = 0;
+        Move move;
+        Undo undo;
+        std::uint32_t autoBegin = 0;
+    };
+    struct AutoMove {
+        Move move;
+        Undo undo;
+    };
+
+    bool Begin();
+    int Priority() const;
+    void PlaySafeMoves();
+    void RevertSafeMoves(std::size_t begin);
+    void GoTo(std::uint32_t node);
+    void Push(std::uint32_t node, int priority);
+    bool PopBest(std::uint32_t& node);
+    void TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t lastAutoBegin);
+
+    Board _board;
+    TranspositionTable _table;
+    std::vector<Node> _nodes;
+    std::vector<std::vector<std::uint32_t>> _open;  // by priority, lowest first; last in, first out
+    std::size_t _lowest = 0;
+    std::vector<Frame> _path;  // the moves from the start to the board's position
+    std::vector<AutoMove> _autos;
+    std::vector<std::uint32_t> _chain;
+    std::vector<Move> _moves;
+    std::vector<Played> _line;
+    bool _begun = false;
+    std::uint32_t _ticks = 0;
+    bool _expanding = false;  // a position's moves are being gone through: `_next` is the next
+    std::uint32_t _expanded = 0;
+    std::size_t _next = 0;
+};
+
+}  // namespace solver::detail

@@ -1,0 +1,202 @@
+#include "solver/Solver.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+#include "solver/BestFirst.h"
+#include "solver/CardText.h"
+#include "solver/Search.h"
+#include "solver/Table.h"
+
+namespace solver {
+namespace {
+
+using detail::MoveKind;
+
+// More table steps than any finish can take: a guard against a fault looping forever.
+constexpr int MAX_FINISH_STEPS = 10'000;
+
+class StepWriter {
+public:
+    explicit StepWriter(const Position& position) : _table(position) {}
+
+    void Play(const detail::Played& played) {
+        const rules::CardSerialized card = detail::CardOf(played.card);
+        const bool fromTalon =
+            played.move.kind == MoveKind::TalonToFoundation || played.move.kind == MoveKind::TalonToColumn;
+        if (fromTalon) BringToWaste(card);
+        PileRef to{PileRef::Kind::Tableau, played.move.to};
+        if (played.move.kind == MoveKind::ColumnToFoundation ||
+            played.move.kind == MoveKind::TalonToFoundation)
+            to = {PileRef::Kind::Foundation, FoundationFor(card)};
+        Move(card, to);
+    }
+
+    // Sends every card home once the search has found the position as good as won.
+    void Finish() {
+        for (int guard = 0; !_table.IsWon(); ++guard) {
+            if (guard > MAX_FINISH_STEPS) Fault("the finish does not end");
+            if (SendOneHome()) continue;
+            const Position& p = _table.GetPosition();
+            if (!p.stock.empty())
+                Emit({SolutionStep::Kind::Draw,
+                      p.stock.back(),
+                      {PileRef::Kind::Stock, 0},
+                      {PileRef::Kind::Waste, 0}},
+                     &Table::Draw);
+            else
+                Emit({SolutionStep::Kind::TurnOver, {}, {PileRef::Kind::Waste, 0}, {PileRef::Kind::Stock, 0}},
+                     &Table::TurnOver);
+        }
+    }
+
+    std::vector<SolutionStep> Take() { return std::move(_steps); }
+
+private:
+    [[noreturn]] static void Fault(const std::string& what) {
+        throw std::logic_error("solver: the solution does not replay: " + what);
+    }
+
+    int FoundationFor(rules::CardSerialized card) const {
+        const auto f = _table.FoundationFor(card);
+        if (!f) Fault(CardName(card) + " has no foundation");
+        return *f;
+    }
+
+    void Emit(const SolutionStep& step, bool (Table::*apply)(std::string*)) {
+        std::string why;
+        if (!(_table.*apply)(&why)) Fault(why);
+        _steps.push_back(step);
+    }
+
+    void Move(rules::CardSerialized card, PileRef to) {
+        const auto place = _table.Find(card);
+        if (!place) Fault("no card " + CardName(card));
+        const SolutionStep step{SolutionStep::Kind::Move, card, place->pile, to};
+        std::string why;
+        if (!_table.Apply(step, &why)) Fault(why);
+        _steps.push_back(step);
+    }
+
+    // Draws, turning the waste over where the stock runs out, until `card` shows on the waste.
+    void BringToWaste(rules::CardSerialized card) {
+        for (int guard = 0;; ++guard) {
+            const Position& p = _table.GetPosition();
+            if (!p.waste.empty() && p.waste.back() == card) return;
+            if (guard > 2 * 3 * 24) Fault(CardName(card) + " never shows on the waste");
+            if (!p.stock.empty())
+                Emit({SolutionStep::Kind::Draw,
+                      p.stock.back(),
+                      {PileRef::Kind::Stock, 0},
+                      {PileRef::Kind::Waste, 0}},
+                     &Table::Draw);
+            else
+                Emit({SolutionStep::Kind::TurnOver, {}, {PileRef::Kind::Waste, 0}, {PileRef::Kind::Stock, 0}},
+                     &Table::TurnOver);
+        }
+    }
+
+    bool SendOneHome() {
+        const Position& p = _table.GetPosition();
+        std::vector<rules::CardSerialized> tops;
+        for (const auto& column : p.tableau)
+            if (!column.empty()) tops.push_back(column.back().card);
+        if (!p.waste.empty()) tops.push_back(p.waste.back());
+        for (rules::CardSerialized card : tops)
+            if (const auto f = _table.FoundationFor(card)) {
+                Move(card, {PileRef::Kind::Foundation, *f});
+                return true;
+            }
+        return false;
+    }
+
+    Table _table;
+    std::vector<SolutionStep> _steps;
+};
+
+}  // namespace
+
+const char* VerdictName(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Won:
+            return "won";
+        case Verdict::Lost:
+            return "lost";
+        case Verdict::Undecided:
+            return "undecided";
+        case Verdict::Invalid:
+            return "invalid";
+    }
+    return "?";
+}
+
+Result Solve(const Position& position, const Limits& limits, const std::atomic<bool>* cancel) {
+    const auto start = std::chrono::steady_clock::now();
+    Result result;
+    const auto stamp = [&] {
+        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return result;
+    };
+    result.error = position.Check();
+    if (!result.error.empty()) {
+        result.verdict = Verdict::Invalid;
+        return stamp();
+    }
+    const std::vector<detail::Played>* line = nullptr;
+    const auto deadline = limits.maxMillis > 0 ? start + std::chrono::milliseconds(limits.maxMillis)
+                                               : std::chrono::steady_clock::time_point::max();
+    const std::uint64_t total = limits.maxStates > 0 ? limits.maxStates : ~std::uint64_t(0);
+
+    // Two searches take turns: the best-first look for a win over a streamlined board, which
+    // finds most wins in a few hundred positions, and the complete depth-first search, which
+    // also proves losses. The look for a win goes first, alone, for a short while; then each
+    // gets half of what is left (shares of a fifth and of a tenth did no better).
+    constexpr std::uint64_t firstAlone = 20'000;
+    constexpr std::uint64_t chunk = 50'000;
+    detail::BestFirst first(position, true);
+    detail::Search proof(position);
+    bool firstDone = false;
+    std::uint64_t firstTarget = std::min(total, firstAlone), proofTarget = 0;
+    for (;;) {
+        const std::uint64_t spent = first.States() + proof.States();
+        if (spent >= total || std::chrono::steady_clock::now() >= deadline) break;
+        if (!firstDone) {
+            const auto p =
+                first.Run(std::min(firstTarget, first.States() + (total - spent)), deadline, cancel);
+            if (p == detail::BestFirst::Progress::Won) {
+                result.verdict = Verdict::Won;
+                line = &first.Line();
+                break;
+            }
+            if (p == detail::BestFirst::Progress::Cancelled) {
+                result.cancelled = true;
+                break;
+            }
+            firstDone = p == detail::BestFirst::Progress::Exhausted;
+        }
+        const std::uint64_t room = total - std::min(total, first.States() + proof.States());
+        proofTarget = proof.States() + std::min(room, firstDone ? room : chunk);
+        const auto p = proof.Run(proofTarget, deadline, cancel);
+        if (p == detail::Search::Progress::Won || p == detail::Search::Progress::Exhausted) {
+            result.verdict = p == detail::Search::Progress::Won ? Verdict::Won : Verdict::Lost;
+            line = &proof.Line();
+            break;
+        }
+        if (p == detail::Search::Progress::Cancelled) {
+            result.cancelled = true;
+            break;
+        }
+        firstTarget = first.States() + chunk;
+    }
+    result.states = first.States() + proof.States();
+    if (result.verdict == Verdict::Won) {
+        StepWriter writer(position);
+        for (const auto& played : *line) writer.Play(played);
+        writer.Finish();
+        result.solution = writer.Take();
+    }
+    return stamp();
+}
+
+}  // namespace solver

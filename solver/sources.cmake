@@ -1,0 +1,12 @@
+list(APPEND QUENLOW_SOLVER_SOURCES
+  solver/AsyncSolver.cpp
+  solver/BestFirst.cpp
+  solver/Board.cpp
+  solver/BoardMoves.cpp
+  solver/CardText.cpp
+  solver/Position.cpp
+  solver/Search.cpp
+  solver/Solver.cpp
+  solver/Table.cpp
+  solver/TranspositionTable.cpp
+)

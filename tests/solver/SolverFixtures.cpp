@@ -1,0 +1,198 @@
+#include "SolverFixtures.h"
+
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "rules/Deals.h"
+#include "rules/MoveRule.h"
+#include "rules/SeededRandom.h"
+#include "solver/CardText.h"
+#include "solver/StockRule.h"
+
+namespace solvertest {
+
+rules::CardSerialized Card(const std::string& name) {
+    const auto card = solver::ParseCardName(name);
+    if (!card) throw std::invalid_argument("not a card: " + name);
+    return *card;
+}
+
+std::vector<rules::CardSerialized> Cards(const std::string& names) {
+    std::vector<rules::CardSerialized> cards;
+    std::istringstream in(names);
+    for (std::string name; in >> name;) cards.push_back(Card(name));
+    return cards;
+}
+
+std::vector<solver::ColumnCard> Column(const std::string& text) {
+    std::vector<solver::ColumnCard> column;
+    std::istringstream in(text);
+    bool down = false;
+    for (std::string word; in >> word;) {
+        if (word.front() == '[') down = true, word.erase(0, 1);
+        const bool closes = !word.empty() && word.back() == ']';
+        if (closes) word.pop_back();
+        if (!word.empty()) column.push_back({Card(word), !down});
+        if (closes) down = false;
+    }
+    return column;
+}
+
+void BuildFoundations(solver::Position& position, int clubs, int diamonds, int hearts, int spades) {
+    const int counts[4] = {clubs, diamonds, hearts, spades};
+    for (int suit = 0; suit < 4; ++suit) {
+        auto& pile = position.foundations[std::size_t(suit)];
+        pile.clear();
+        for (int n = 0; n < counts[suit]; ++n) pile.push_back({n, suit});
+    }
+}
+
+rules::DeckSerialized Deal(const std::string& kind, int seed, int complexity) {
+    auto source = std::make_shared<rules::SeededRandom>(int(std::uint32_t(seed) * 2654435761u));
+    rules::SharedDraw shared = [source](int min, int max) { return source->Next(min, max); };
+    if (kind == "easy") return rules::DealWinEasy(seed, complexity, shared);
+    if (kind == "hard") return rules::DealWinDraw3Hard(seed, complexity, shared);
+    return rules::DealRandom(seed);
+}
+
+namespace {
+
+using solver::PileRef;
+
+// The umpire's own table: the piles as plain lists, each move checked where it stands.
+struct Piles {
+    explicit Piles(const solver::Position& p) : position(p) {}
+    solver::Position position;
+
+    std::optional<rules::CardSerialized> Top(PileRef pile) const {
+        const solver::Position& p = position;
+        switch (pile.kind) {
+            case PileRef::Kind::Tableau: {
+                const auto& c = p.tableau.at(std::size_t(pile.index));
+                if (c.empty()) return std::nullopt;
+                return c.back().card;
+            }
+            case PileRef::Kind::Foundation: {
+                const auto& f = p.foundations.at(std::size_t(pile.index));
+                if (f.empty()) return std::nullopt;
+                return f.back();
+            }
+            case PileRef::Kind::Waste:
+                if (p.waste.empty()) return std::nullopt;
+                return p.waste.back();
+            case PileRef::Kind::Stock:
+                if (p.stock.empty()) return std::nullopt;
+                return p.stock.back();
+        }
+        return std::nullopt;
+    }
+
+    std::string Move(const solver::SolutionStep& step) {
+        const std::string name = solver::CardName(step.card);
+        std::vector<rules::CardSerialized> moving;
+        switch (step.from.kind) {
+            case PileRef::Kind::Tableau: {
+                auto& c = position.tableau.at(std::size_t(step.from.index));
+                std::size_t at = 0;
+                while (at < c.size() && !(c[at].card == step.card)) ++at;
+                if (at == c.size()) return name + " is not on " + solver::PileName(step.from);
+                if (!c[at].faceUp) return name + " is face down";
+                for (std::size_t i = at; i < c.size(); ++i) moving.push_back(c[i].card);
+                break;
+            }
+            case PileRef::Kind::Foundation:
+            case PileRef::Kind::Waste:
+                if (Top(step.from) != step.card)
+                    return name + " is not the top of " + solver::PileName(step.from);
+                moving.push_back(step.card);
+                break;
+            case PileRef::Kind::Stock:
+                return "a card moved out of the stock";
+        }
+        if (step.to.kind == PileRef::Kind::Tableau) {
+            if (!rules::IsCorrectStep(step.card, rules::PileKind::Tableau, Top(step.to)))
+                return name + " may not go on " + solver::PileName(step.to);
+        } else if (step.to.kind == PileRef::Kind::Foundation) {
+            if (moving.size() != 1) return "a run onto a foundation";
+            if (!rules::IsCorrectStep(step.card, rules::PileKind::Foundation, Top(step.to)))
+                return name + " may not go on " + solver::PileName(step.to);
+        } else {
+            return "a card laid on the " + solver::PileName(step.to);
+        }
+        switch (step.from.kind) {
+            case PileRef::Kind::Tableau: {
+                auto& c = position.tableau.at(std::size_t(step.from.index));
+                c.resize(c.size() - moving.size());
+                if (!c.empty()) c.back().faceUp = true;
+                break;
+            }
+            case PileRef::Kind::Foundation:
+                position.foundations.at(std::size_t(step.from.index)).pop_back();
+                break;
+            case PileRef::Kind::Waste:
+                position.waste.pop_back();
+                break;
+            case PileRef::Kind::Stock:
+                break;
+        }
+        for (auto card : moving) {
+            if (step.to.kind == PileRef::Kind::Tableau)
+                position.tableau.at(std::size_t(step.to.index)).push_back({card, true});
+            else
+                position.foundations.at(std::size_t(step.to.index)).push_back(card);
+        }
+        return {};
+    }
+
+    std::string Draw(const solver::SolutionStep& step) {
+        if (position.stock.empty()) return "a draw from the empty stock";
+        if (!(position.stock.back() == step.card)) return "the draw names another card";
+        for (int k = 0; k < (position.drawThree ? 3 : 1) && !position.stock.empty(); ++k) {
+            position.waste.push_back(position.stock.back());
+            position.stock.pop_back();
+        }
+        return {};
+    }
+
+    std::string TurnOver() {
+        if (!position.stock.empty()) return "a turn-over of a stock with cards";
+        if (!solver::MayTurnOverStock(position.vegas, position.drawThree, position.turnOversUsed))
+            return "a turn-over past the Vegas limit";
+        position.stock.assign(position.waste.rbegin(), position.waste.rend());
+        position.waste.clear();
+        if (position.vegas) ++position.turnOversUsed;
+        return {};
+    }
+};
+
+}  // namespace
+
+std::string Umpire(const solver::Position& position, const std::vector<solver::SolutionStep>& steps) {
+    Piles piles(position);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::string fault;
+        switch (steps[i].kind) {
+            case solver::SolutionStep::Kind::Move:
+                fault = piles.Move(steps[i]);
+                break;
+            case solver::SolutionStep::Kind::Draw:
+                fault = piles.Draw(steps[i]);
+                break;
+            case solver::SolutionStep::Kind::TurnOver:
+                fault = piles.TurnOver();
+                break;
+        }
+        if (!fault.empty())
+            return "step " + std::to_string(i + 1) + " (" + solver::StepText(steps[i]) + "): " + fault;
+    }
+    if (!piles.position.IsWon()) return "the steps end before every card is home";
+    return {};
+}
+
+solver::Result SolveWithin(const solver::Position& position, std::uint64_t states) {
+    return solver::Solve(position, {0, states});
+}
+
+}  // namespace solvertest

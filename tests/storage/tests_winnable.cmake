@@ -1,0 +1,1 @@
+list(APPEND QUENLOW_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/WinnableOptionsTest.cpp)

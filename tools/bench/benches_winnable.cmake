@@ -1,0 +1,1 @@
+list(APPEND QUENLOW_BENCH_SOURCES ${CMAKE_CURRENT_LIST_DIR}/winnable_bench.cpp)

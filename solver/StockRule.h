@@ -1,14 +1,15 @@
-// When the waste may be turned back over onto the empty stock: always, except in Vegas
-// games, where drawing one allows no turn-over and drawing three allows two. The table's
-// stock applies the same rule; this copy lets the solver run without the table.
+// When the waste may be turned back over onto the empty stock: the game's own rule
+// (rules/StockRule.h), and how many turn-overs it still allows.
 #pragma once
+
+#include "rules/StockRule.h"
 
 namespace solver {
 
-inline constexpr int VEGAS_DRAW_THREE_TURN_OVERS = 2;
+inline constexpr int VEGAS_DRAW_THREE_TURN_OVERS = rules::VEGAS_TURN_OVERS;
 
 constexpr bool MayTurnOverStock(bool vegas, bool drawThree, int turnOversUsed) {
-    return !vegas || (drawThree && turnOversUsed < VEGAS_DRAW_THREE_TURN_OVERS);
+    return rules::CanTurnOverStock(vegas, drawThree, turnOversUsed);
 }
 
 // How many more turn-overs the rule allows; a large number stands for no limit.

@@ -34,8 +34,9 @@ constexpr double MAX_FRAME_TIME = 0.25;
 constexpr double FRAME_BUDGET = 1.0 / 60;
 // Drawn by the processor, a frame in which only colours changed (a hint blinking, a text
 // fading) is followed by the next one after this long: a fade of a second is as smooth at
-// thirty steps, and costs half. Moving things and a held pointer keep the full rate.
-constexpr double FADE_FRAME_BUDGET = 1.0 / 30;
+// a film's 24 steps, and costs well under half. Moving things and a held pointer keep the
+// full rate.
+constexpr double FADE_FRAME_BUDGET = 1.0 / 24;
 // Idle frames: at most this long between two frames while nothing moves. A routine
 // polling every frame (a clock, a download) sees at least two frames a second: the clock's
 // seconds still come one a second, and each wake costs a process its slice of the

@@ -22,21 +22,9 @@ int BestFirst::Priority() const {
     return p < PRIORITIES ? p : PRIORITIES - 1;
 }
 
-void BestFirst::PlaySafeMoves() {
-    Move move;
-    while (_board.FindSafeMove(move)) {
-        AutoMove played{move, {}};
-        _board.Do(move, played.undo);
-        _autos.push_back(played);
-    }
-}
+void BestFirst::PlaySafeMoves() { detail::PlaySafeMoves(_board, _autos); }
 
-void BestFirst::RevertSafeMoves(std::size_t begin) {
-    while (_autos.size() > begin) {
-        _board.Revert(_autos.back().move, _autos.back().undo);
-        _autos.pop_back();
-    }
-}
+void BestFirst::RevertSafeMoves(std::size_t begin) { detail::RevertSafeMoves(_board, _autos, begin); }
 
 void BestFirst::GoTo(std::uint32_t node) {
     // Up from the node to the first position on the board's path: their common ancestor.
@@ -78,17 +66,7 @@ bool BestFirst::PopBest(std::uint32_t& node) {
 }
 
 void BestFirst::TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t lastAutoBegin) {
-    _line.clear();
-    const auto takeAutos = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) _line.push_back({_autos[i].move, _autos[i].undo.card});
-    };
-    for (std::size_t f = 0; f < _path.size(); ++f) {
-        if (f > 0) _line.push_back({_path[f].move, _path[f].undo.card});
-        const std::size_t end = f + 1 < _path.size() ? _path[f + 1].autoBegin : lastAutoBegin;
-        takeAutos(_path[f].autoBegin, end);
-    }
-    _line.push_back({lastMove, lastUndo.card});
-    takeAutos(lastAutoBegin, _autos.size());
+    detail::TakeLine(_line, _path, _autos, lastMove, lastUndo, lastAutoBegin);
 }
 
 bool BestFirst::Begin() {

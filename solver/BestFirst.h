@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "solver/Board.h"
+#include "solver/SafeMoves.h"
 #include "solver/TranspositionTable.h"
 
 namespace solver::detail {
@@ -40,10 +41,6 @@ private:
         Move move;
         Undo undo;
         std::uint32_t autoBegin = 0;
-    };
-    struct AutoMove {
-        Move move;
-        Undo undo;
     };
 
     bool Begin();

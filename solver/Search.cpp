@@ -10,34 +10,12 @@ constexpr std::uint32_t CLOCK_EVERY = 1024;
 
 Search::Search(const Position& position, bool plain) : _board(position), _table(0) { _board.SetPlain(plain); }
 
-void Search::PlaySafeMoves() {
-    Move move;
-    while (_board.FindSafeMove(move)) {
-        AutoMove played{move, {}};
-        _board.Do(move, played.undo);
-        _autos.push_back(played);
-    }
-}
+void Search::PlaySafeMoves() { detail::PlaySafeMoves(_board, _autos); }
 
-void Search::RevertSafeMoves(std::size_t begin) {
-    while (_autos.size() > begin) {
-        _board.Revert(_autos.back().move, _autos.back().undo);
-        _autos.pop_back();
-    }
-}
+void Search::RevertSafeMoves(std::size_t begin) { detail::RevertSafeMoves(_board, _autos, begin); }
 
 void Search::TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t lastAutoBegin) {
-    _line.clear();
-    const auto takeAutos = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) _line.push_back({_autos[i].move, _autos[i].undo.card});
-    };
-    for (std::size_t f = 0; f < _frames.size(); ++f) {
-        if (f > 0) _line.push_back({_frames[f].move, _frames[f].undo.card});
-        const std::size_t end = f + 1 < _frames.size() ? _frames[f + 1].autoBegin : lastAutoBegin;
-        takeAutos(_frames[f].autoBegin, end);
-    }
-    _line.push_back({lastMove, lastUndo.card});
-    takeAutos(lastAutoBegin, _autos.size());
+    detail::TakeLine(_line, _frames, _autos, lastMove, lastUndo, lastAutoBegin);
 }
 
 // A position with a duty is passed over when the same position without the duty has been

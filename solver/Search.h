@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "solver/Board.h"
+#include "solver/SafeMoves.h"
 #include "solver/TranspositionTable.h"
 
 namespace solver::detail {
@@ -36,10 +37,6 @@ private:
         std::uint32_t autoBegin = 0;
         std::uint32_t movesBegin = 0;
         std::uint32_t next = 0;
-    };
-    struct AutoMove {
-        Move move;
-        Undo undo;
     };
 
     void PlaySafeMoves();

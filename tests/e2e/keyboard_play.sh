@@ -9,11 +9,8 @@ OUT=$(mktemp -d)
 echo "work folder: $OUT" >&2
 trap 'kill $XVFB_PID 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$OUT"' EXIT
 
-exec 3>"$OUT/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 50); do [ -s "$OUT/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$OUT/display")"
+source "$(dirname "$0")/xvfb.sh"
+start_display "$OUT"
 
 # A fresh installation is offered the daily bonus at once: it is claimed first, so that
 # the table lies uncovered.

@@ -70,11 +70,8 @@ offline "$OUT/noquit"
 saved_whole "$OUT/noquit" "$OUT/noquit.json" "a script without quit"
 
 # With a window, on a virtual display: the script plays, then the window runs on its own.
-exec 3>"$OUT/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 50); do [ -s "$OUT/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$OUT/display")"
+source "$(dirname "$0")/xvfb.sh"
+start_display "$OUT"
 printf '%s' "$PLAY" >"$OUT/window.txt"
 for sig in TERM HUP INT; do
   data="$OUT/window-$sig"

@@ -59,7 +59,8 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 # The saved game: deal 0 with a few seconds played, left by quitting (which saves).
 read -r -a maker <<<"${GAMES[0]}"
-printf 'wait 4.5\ndeal random 0\nwait 3\nquit\n' >"$OUT/make.txt"
+# The day's bonus is claimed first, so that its panel does not cover the table later.
+printf 'wait 4.5\nonline wait\nbonus\ndeal random 0\nwait 3\nquit\n' >"$OUT/make.txt"
 "${maker[0]}" --headless --data-dir "$OUT/saved" --script "$OUT/make.txt" >/dev/null 2>&1
 [ -s "$OUT/saved/LastGameData" ] || ls "$OUT/saved" | grep -q . || { echo "no saved game was made" >&2; exit 1; }
 

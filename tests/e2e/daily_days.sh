@@ -13,6 +13,8 @@ TODAY=$(date +%F)
 LAST_MONTH=$(date -d "$(date +%Y-%m-15) -1 month" +%F)
 TOMORROW=$(date -d tomorrow +%F)
 
+# Draw one: its winnable deals at complexity 0 are always won, while about 3 % of the draw-three
+# ones are not (the stock is mixed after the deal is built), which autoplay cannot win.
 cat >"$OUT/first.txt" <<SCRIPT
 wait 4.5
 online wait
@@ -20,6 +22,7 @@ dump $OUT/start.json
 bonus
 online wait
 dump $OUT/claimed.json
+option draw3 off
 daily $TODAY 0
 wait 3
 autoplay

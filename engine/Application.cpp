@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,8 @@ namespace engine {
 namespace {
 
 Application* g_instance = nullptr;
+// A window was opened, so an idle loop may be asleep in SDL's event wait.
+std::atomic<bool> g_windowLoop{false};
 
 // A frame after a long stall (a dragged window, a suspended laptop) counts as this much,
 // so that nothing jumps across the table. An idle frame (nothing moved) counts as long as
@@ -37,12 +40,13 @@ constexpr double FRAME_BUDGET = 1.0 / 60;
 // a film's 24 steps, and costs well under half. Moving things and a held pointer keep the
 // full rate.
 constexpr double FADE_FRAME_BUDGET = 1.0 / 24;
-// Idle frames: at most this long between two frames while nothing moves. A routine
-// polling every frame (a clock, a download) sees at least two frames a second: the clock's
-// seconds still come one a second, and each wake costs a process its slice of the
-// scheduler and the display's connection (about 0.1 ms on a virtual machine), which is most
-// of what a game left alone costs.
-constexpr double IDLE_WAIT = 0.5;
+// Idle frames: at most this long between two frames while nothing moves. Each wake costs a
+// process its slice of the scheduler and the display's connection (about 0.1 ms on a
+// virtual machine), which is most of what a game left alone costs, so an idle loop sleeps
+// until something is due: input, a timed routine, a countdown that asked for its frame
+// (Scene::WakeWithin: the clock's next second, the hint's time), an answer from the network
+// or a worker (WakeFromAnyThread), or this wait.
+constexpr double IDLE_WAIT = 1.0;
 constexpr double MAX_IDLE_FRAME_TIME = IDLE_WAIT * 1.5;
 
 // Whether a window at (x, y) would show its top-left part on one of the displays now
@@ -456,6 +460,7 @@ Application::~Application() {
     }
     bool started = platform_->videoStarted, logged = platform_->logOpened;
     if (started) Http::SetCompletionHook({});
+    g_windowLoop.store(false);
     platform_.reset();
     if (started && !WindowGone()) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (logged) Log::CloseFile();
@@ -511,11 +516,8 @@ bool Application::Init() {
         if (!platform_->OpenWindow(options_)) return false;
         // An answer from the network wakes an idle loop at once: the routine waiting for it
         // goes on in the next frame instead of after the idle wait.
-        Http::SetCompletionHook([] {
-            SDL_Event wake{};
-            wake.type = SDL_USEREVENT;
-            SDL_PushEvent(&wake);
-        });
+        g_windowLoop.store(true);
+        Http::SetCompletionHook(&Application::WakeFromAnyThread);
     }
     if (platform_->window)
         GuardWindow(platform_->window, [this] {
@@ -664,8 +666,8 @@ void Application::Run(std::function<void()> beforeFrame) {
         } else {
             // Asleep until input arrives, a timed routine is due, or the idle wait is over.
             double wait = IDLE_WAIT;
-            double wake = scene_->GetRoutines().NextWakeTime();
-            if (wake >= 0) wait = std::clamp(wake - scene_->Now(), 0.0, IDLE_WAIT);
+            for (double wake : {scene_->GetRoutines().NextWakeTime(), scene_->WakeBy()})
+                if (wake >= 0) wait = std::clamp(wake - scene_->Now(), 0.0, wait);
             Guarded([&] { PumpEvents(true, int(std::ceil(wait * 1000))); });
         }
         if (quit_) break;
@@ -743,6 +745,13 @@ PicturePtr Application::CaptureFrame() {
 }
 
 void Application::Quit() { quit_ = true; }
+
+void Application::WakeFromAnyThread() {
+    if (!g_windowLoop.load()) return;
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
 
 bool Application::OpenURL(const std::string& url) {
     Log::Info("Opening " + url);

@@ -85,6 +85,10 @@ public:
     // Hands a web or mail address to the system: true when something took it (without a
     // window it is only logged, and true).
     static bool OpenURL(const std::string& url);
+    // From any thread: a window's loop asleep while nothing moves takes its next frame at
+    // once (an answer from the network or a worker is waiting to be read). Nothing without
+    // a window: a scripted run steps its frames itself.
+    static void WakeFromAnyThread();
 
     // An error that no one caught reached the frame loop: it is logged, this is called (the
     // game saves what it can) and the game goes on with the next frame. No input, no failed

@@ -204,6 +204,7 @@ void Scene::Step(float dt) {
     ++frame_;
     deltaTime_ = dt;
     now_ += dt;
+    wakeBy_ = -1;
     routines_.SetClock(frame_, fixed_, now_);
 
     while (fixedTime_ + FIXED_STEP <= now_ + 1e-9) {

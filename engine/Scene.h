@@ -3,6 +3,7 @@
 // singletons are reset when a scene is torn down.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,16 @@ public:
     bool IsDirty() const { return dirty_; }
     void ClearDirty() { dirty_ = false; }
 
+    // A countdown that polls every frame asks for a frame no later than `seconds` from now,
+    // so that an idle loop, which otherwise sleeps its full wait, wakes when the countdown
+    // ends (a clock's next second, a hint's time). Asked anew each frame; the earliest wins.
+    void WakeWithin(double seconds) {
+        const double at = now_ + std::max(seconds, 0.0);
+        if (wakeBy_ < 0 || at < wakeBy_) wakeBy_ = at;
+    }
+    // The earliest time asked for during the last frame, or a negative value.
+    double WakeBy() const { return wakeBy_; }
+
     // Hooks for the layers above: a fixed-step hook (physics) and a per-frame hook.
     void AddFixedHook(std::function<void(float)> hook) { fixedHooks_.push_back(std::move(hook)); }
 
@@ -95,12 +106,14 @@ private:
     std::uint64_t fixed_ = 0;
     bool inFixed_ = false;
     bool dirty_ = true;
+    double wakeBy_ = -1;
 };
 
 // The frame time as routines and components read it.
 struct Time {
     static float DeltaTime() { return Scene::Current()->DeltaTime(); }
     static double Now() { return Scene::Current()->Now(); }
+    static void WakeWithin(double seconds) { Scene::Current()->WakeWithin(seconds); }
     static constexpr float FixedDeltaTime() { return Scene::FIXED_STEP; }
 };
 

@@ -1,5 +1,6 @@
 #include "flow/Game.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/Log.h"
@@ -154,6 +155,8 @@ engine::Routine Game::GameTimer(bool isStartFromZero) {
     if (isStartFromZero) SetGameTime(0);
     for (;;) {
         SetGameTime(GameTime() + engine::Time::DeltaTime());
+        // The shown time changes at the next whole second.
+        engine::Time::WakeWithin(std::floor(GameTime()) + 1 - GameTime());
         co_await engine::NextFrame{};
     }
 }
@@ -166,6 +169,11 @@ engine::Routine Game::TimeAttackTimer() {
             co_return;
         }
         SetTimeAttackTime(TimeAttackTime() - engine::Time::DeltaTime());
+        // The shown time changes when the count passes its whole second.
+        {
+            const float left = TimeAttackTime(), whole = std::floor(left);
+            engine::Time::WakeWithin(left > whole ? left - whole : 0.001f);
+        }
         if (TimeAttackTime() < 10 && !countdownSoundPlayed) {
             MusicManager::Play(MusicManager::Sfx::CountdownSeconds10);
             countdownSoundPlayed = true;

@@ -272,6 +272,7 @@ engine::Routine Game::HintTimer() {
             co_return;
         }
         timeToHint -= engine::Time::DeltaTime();
+        engine::Time::WakeWithin(timeToHint);
         co_await engine::NextFrame{};
     }
 }

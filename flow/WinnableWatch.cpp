@@ -1,5 +1,6 @@
 #include "flow/WinnableWatch.h"
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "flow/Game.h"
 #include "flow/TablePosition.h"
@@ -107,7 +108,9 @@ void WinnableWatch::Look(const Signature& now) {
 }
 
 void WinnableWatch::Ask(const solver::Position& position) {
-    if (!_solver) _solver = std::make_unique<solver::AsyncSolver>();
+    // The answer wakes an idle window at once: the line comes with the answer, not with
+    // the next tick of the clock.
+    if (!_solver) _solver = std::make_unique<solver::AsyncSolver>(&engine::Application::WakeFromAnyThread);
     _solver->Start(position, limits);  // cancels the solve under way, if any
     _asked = position;
     _looking = true;

@@ -156,6 +156,7 @@ Routine Technical::SmoothColor(engine::Graphic* component, Color colorStart, Col
     if (isReturnColor) {
         while (pause > 0) {
             pause -= engine::Time::DeltaTime();
+            engine::Time::WakeWithin(pause);
             co_await engine::NextFrame{};
         }
         co_await FadePhase(graphic, colorFinish, colorStart, time, graphicGone);
@@ -175,6 +176,7 @@ Routine Technical::TimerWithEvent(float time, TimerEvent timerEvent) {
         for (;;) {
             time -= engine::Time::DeltaTime();
             if (time < 0) break;
+            engine::Time::WakeWithin(time);
             co_await engine::NextFrame{};
         }
     }

@@ -77,6 +77,7 @@ void AsyncSolver::Work() {
             result->verdict = Verdict::Undecided;
             result->error = e.what();
         }
+        bool answered = false;
         {
             std::lock_guard lock(_mutex);
             _running = false;
@@ -84,9 +85,11 @@ void AsyncSolver::Work() {
             if (job.ticket == _latestTicket) {
                 _answer = std::move(result);
                 _answerTicket = job.ticket;
+                answered = true;
             }
         }
         _changed.notify_all();
+        if (answered && _onAnswer) _onAnswer();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,9 @@ namespace solver {
 class AsyncSolver {
 public:
     AsyncSolver() = default;
+    // `onAnswer` is called on the worker each time the latest start gets its answer, just
+    // after Poll can see it: a loop asleep while nothing moves can be woken to read it.
+    explicit AsyncSolver(std::function<void()> onAnswer) : _onAnswer(std::move(onAnswer)) {}
     // Cancels the solve still running and waits for the worker to end (a few microseconds).
     ~AsyncSolver();
     AsyncSolver(const AsyncSolver&) = delete;
@@ -57,6 +61,7 @@ private:
     std::uint64_t _answerTicket = 0;
     std::uint64_t _latestTicket = 0;
     bool _quit = false;
+    std::function<void()> _onAnswer;
     std::thread _worker;
 };
 

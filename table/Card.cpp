@@ -262,6 +262,7 @@ engine::Routine Card::TimerToRefreshFinalStackSeriesCounter() {
     timerToRefreshFinalStackSeriesCounter = Constants::TIME_TO_REFRESH_FINAL_STACK_SERIES_COUNTER;
     while (timerToRefreshFinalStackSeriesCounter > 0) {
         timerToRefreshFinalStackSeriesCounter -= engine::Time::DeltaTime();
+        engine::Time::WakeWithin(timerToRefreshFinalStackSeriesCounter);
         co_await engine::NextFrame{};
     }
     finalStackSeriesCounter = 0;

@@ -59,8 +59,15 @@ void Keyboard::Update() {
         if (table) table->Hide();
     }
     pointerWasDown_ = pointerDown;
+    // Whether the table is in front costs a walk of the whole tree: asked only when a key
+    // came or the table's focus is shown, not on every idle frame.
+    const bool focusShown = table && table->Shown();
+    if (!focusShown && input.KeysPressed().empty()) {
+        buttons.Update();
+        return;
+    }
     const bool front = TableInFront();
-    if (!front && table && table->Shown()) table->Hide();
+    if (!front && focusShown) table->Hide();
     for (const engine::KeyPress& key : input.KeysPressed()) Handle(key, front);
     buttons.Update();
 }

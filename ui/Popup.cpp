@@ -73,6 +73,7 @@ engine::Routine Popup::DestroyPopup(float lifetime) {
     for (;;) {
         lifetime -= engine::Time::DeltaTime();
         if (lifetime <= 0) break;
+        engine::Time::WakeWithin(lifetime);
         co_await engine::NextFrame{};
     }
     PressLeft();

@@ -106,10 +106,11 @@ measure() {
   window=$(xdotool search --onlyvisible --pid "$GAME_PID" --name "Quenlow Solitaire" | tail -1)
   [ -n "$window" ] || { echo "no window of ${GAMES[$n]} (see $run/log)" >&2; exit 1; }
   eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/W/')"
-  # The Six of Diamonds, alone on the first column, carried in 200 steps onto the Seven of Clubs.
+  # The Six of Diamonds, alone on the first column, carried in 200 steps onto the Seven of Clubs
+  # at the top of the sixth.
   local moves=() x0 y0 x1 y1
   read -r x0 y0 <<<"$(at -444 470)"
-  read -r x1 y1 <<<"$(at 396 370)"
+  read -r x1 y1 <<<"$(at 294 370)"
   for i in $(seq 1 200); do
     moves+=(mousemove $((x0 + (x1 - x0) * i / 200)) $((y0 + (y1 - y0) * i / 200)) sleep 0.01)
   done

@@ -1,6 +1,10 @@
 // The game clock and the time-attack countdown with their on-screen text.
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include "engine/Scene.h"
 #include "tests/table/TableFixture.h"
 #include "ui/Settings.h"
 #include "ui/UI.h"
@@ -32,6 +36,25 @@ TEST_F(TableClockTest, GameClockCountsFrameTimeFromTheDeal) {
     // A new game starts the clock again from zero.
     Deal(2);
     EXPECT_NEAR(game->GameTime(), 2.f, 0.05f);
+}
+
+// An idle window sleeps until something asks for a frame: each clock asks for one when its
+// shown second changes, so that the text turns on time and no sooner.
+TEST_F(TableClockTest, EachClockAsksForAFrameWhenItsShownSecondChanges) {
+    Deal(1);
+    game->SetGameTime(74.25f);
+    Frames(1);
+    EXPECT_NEAR(scene.WakeBy() - scene.Now(), 75.f - game->GameTime(), 0.001);
+
+    game->forcedDeal = Game::DealKind::Random;
+    game->StartGame(4, false, false, true);
+    ASSERT_TRUE(Game::isTimeAttack);
+    game->SetTimeAttackTime(30.6f);
+    Frames(1);
+    // The game clock runs beside the countdown; the earlier of the two wins.
+    const double countdown = game->TimeAttackTime() - 30.f;
+    const double clock = std::floor(game->GameTime()) + 1 - game->GameTime();
+    EXPECT_NEAR(scene.WakeBy() - scene.Now(), std::min(countdown, clock), 0.001);
 }
 
 TEST_F(TableClockTest, TimeAttackShowsTheCountdownSoundsOnceUnderTenSecondsAndLosesAtZero) {

@@ -47,9 +47,13 @@ namespace {
 
 using Mask = std::uint64_t;
 
-constexpr Mask Bit(CardId c) { return Mask(1) << c; }
+constexpr Mask Bit(int c) { return Mask(1) << c; }
 
-enum class Place : std::uint8_t { Home, Column, Talon };
+// Where a card lies: column * 32 + its place there (0 at the bottom), or one of these.
+constexpr std::uint8_t IN_TALON = 0xE0;
+constexpr std::uint8_t AT_HOME = 0xF0;
+
+constexpr bool SameColumn(std::uint8_t a, std::uint8_t b) { return a < IN_TALON && (a >> 5) == (b >> 5); }
 
 class Blockade {
 public:
@@ -61,7 +65,7 @@ public:
 private:
     bool Moved(Mask need) const { return (_moved & need) == need; }
     bool ReachesHome(CardId c) const { return RankOf(c) <= _reach[std::size_t(SuitOf(c))]; }
-    bool CanCarry(CardId host, CardId z) const;
+    Mask HostNeed(CardId host, CardId z) const;
     bool CanLand(CardId z) const;
     void Gather(CardId c);
     void SweepFoundations();
@@ -69,16 +73,21 @@ private:
     void SweepColumn(int column);
 
     const Board& _board;
-    std::array<Place, CARDS> _place{};
-    std::array<std::int8_t, CARDS> _column{};  // for a card in a column
-    std::array<std::uint8_t, CARDS> _index{};  // its place in the column, 0 at the bottom
+    // Every card is somewhere, so the constructor fills these for all cards.
+    std::array<std::uint8_t, CARDS> _at;
     // What must have moved before the card can leave its place: the card on it.
-    std::array<Mask, CARDS> _cover{};
+    std::array<Mask, CARDS> _cover;
     // What must have moved before the card can take another on it: in a column the card
     // on it, elsewhere the card itself.
-    std::array<Mask, CARDS> _bare{};
+    std::array<Mask, CARDS> _bare;
+    // What must have moved before each card but a King can land on each of its two hosts; a
+    // card's own bit where it never can (no card needs itself to have moved before its first
+    // move).
+    std::array<std::array<Mask, 2>, CARDS> _hostNeed;
+    std::array<Mask, COLUMNS> _inColumn{};
     Mask _bottoms = 0;  // the bottom cards of the columns that hold cards
     bool _emptyNow = false;
+    Mask _talonLeft = 0;  // the cards of the talon not gathered yet
     Mask _moved = 0;
     std::array<int, SUITS> _reach{};
 };
@@ -88,60 +97,70 @@ Blockade::Blockade(const Board& board) : _board(board) {
         const int count = board.FoundationCount(suit);
         _reach[std::size_t(suit)] = count;
         for (int rank = 0; rank < count; ++rank) {
-            const auto c = CardId(suit * RANKS + rank);
-            _place[c] = Place::Home;
-            _bare[c] = Bit(c);
-            _cover[c] = rank + 1 < count ? Bit(CardId(c + 1)) : 0;
+            const int c = suit * RANKS + rank;
+            _at[std::size_t(c)] = AT_HOME;
+            _bare[std::size_t(c)] = Bit(c);
+            _cover[std::size_t(c)] = rank + 1 < count ? Bit(c + 1) : 0;
         }
     }
     for (int k = 0; k < COLUMNS; ++k) {
         const int length = board.ColumnLength(k);
         if (length == 0) _emptyNow = true;
-        for (int i = 0; i < length; ++i) {
+        Mask cover = 0;
+        for (int i = length - 1; i >= 0; --i) {
             const CardId c = board.CardAt(k, i);
-            _place[c] = Place::Column;
-            _column[c] = std::int8_t(k);
-            _index[c] = std::uint8_t(i);
-            _cover[c] = _bare[c] = i + 1 < length ? Bit(board.CardAt(k, i + 1)) : 0;
+            _at[c] = std::uint8_t(k * 32 + i);
+            _cover[c] = _bare[c] = cover;
+            cover = Bit(c);
+            _inColumn[std::size_t(k)] |= cover;
         }
-        if (length > 0) _bottoms |= Bit(board.CardAt(k, 0));
+        _bottoms |= cover;
     }
     // With no turn-over left the waste is a pile whose top alone can be played.
-    const bool lastPass = board.TurnOversLeft() == 0;
-    const int waste = board.TalonPointer();
+    const int waste = board.TurnOversLeft() == 0 ? board.TalonPointer() : 0;
     for (int j = 0; j < board.TalonLength(); ++j) {
         const CardId c = board.TalonCard(j);
-        _place[c] = Place::Talon;
+        _at[c] = IN_TALON;
         _bare[c] = Bit(c);
-        _cover[c] = lastPass && j + 1 < waste ? Bit(board.TalonCard(j + 1)) : 0;
+        _cover[c] = j + 1 < waste ? Bit(board.TalonCard(j + 1)) : 0;
+        _talonLeft |= Bit(c);
+    }
+    for (int suit = 0; suit < SUITS; ++suit) {
+        const bool red = suit == 1 || suit == 2;
+        const int first = red ? 0 : 1, second = red ? 3 : 2;
+        for (int rank = 0; rank < KING; ++rank) {
+            const auto z = CardId(suit * RANKS + rank);
+            _hostNeed[z][0] = HostNeed(CardId(first * RANKS + rank + 1), z);
+            _hostNeed[z][1] = HostNeed(CardId(second * RANKS + rank + 1), z);
+        }
     }
 }
 
-// Whether `host` can be on top of a column, ready to take `z`, before z's first move.
-bool Blockade::CanCarry(CardId host, CardId z) const {
-    if (_place[host] == Place::Column && _place[z] == Place::Column && _column[host] == _column[z]) {
-        if (_index[host] < _index[z]) return false;  // under z, which has not moved
-        return Moved(_bare[host] | Bit(host));
+// What must have moved before `host` can be on top of a column, ready to take `z`, at z's
+// first move.
+Mask Blockade::HostNeed(CardId host, CardId z) const {
+    if (SameColumn(_at[host], _at[z])) {
+        if (_at[host] < _at[z]) return Bit(z);  // under z, which has not moved
+        return _bare[host] | Bit(host);
     }
-    return Moved(_bare[host]);
+    return _bare[host];
 }
 
 // Whether z, as the lowest card of a run, has somewhere in a column to go.
 bool Blockade::CanLand(CardId z) const {
-    const int rank = RankOf(z);
-    if (rank == KING) {
+    if (RankOf(z) == KING) {
         if (_emptyNow) return true;
-        const Mask own = _place[z] == Place::Column ? Bit(_board.CardAt(_column[z], 0)) : 0;
+        const Mask own = _at[z] < IN_TALON ? _inColumn[_at[z] >> 5] : 0;
         return (_moved & _bottoms & ~own) != 0;
     }
-    const int first = IsRed(z) ? 0 : 1, second = IsRed(z) ? 3 : 2;
-    return CanCarry(CardId(first * RANKS + rank + 1), z) || CanCarry(CardId(second * RANKS + rank + 1), z);
+    return Moved(_hostNeed[z][0]) || Moved(_hostNeed[z][1]);
 }
 
 void Blockade::Gather(CardId c) {
     _moved |= Bit(c);
-    auto& reach = _reach[std::size_t(SuitOf(c))];
-    while (reach < RANKS && (_moved & Bit(CardId(SuitOf(c) * RANKS + reach)))) ++reach;
+    const int suit = SuitOf(c);
+    auto& reach = _reach[std::size_t(suit)];
+    while (reach < RANKS && (_moved & Bit(suit * RANKS + reach))) ++reach;
 }
 
 void Blockade::SweepFoundations() {
@@ -156,15 +175,18 @@ void Blockade::SweepFoundations() {
 }
 
 void Blockade::SweepTalon() {
-    // From the end down, so that the waste's top comes before the cards under it.
-    for (int j = _board.TalonLength() - 1; j >= 0; --j) {
-        const CardId c = _board.TalonCard(j);
-        if (_moved & Bit(c)) continue;
-        if (Moved(_cover[c]) && (ReachesHome(c) || CanLand(c))) Gather(c);
+    for (Mask left = _talonLeft; left; left &= left - 1) {
+        const auto c = CardId(__builtin_ctzll(left));
+        if (Moved(_cover[c]) && (ReachesHome(c) || CanLand(c))) {
+            Gather(c);
+            _talonLeft &= ~Bit(c);
+        }
     }
 }
 
 void Blockade::SweepColumn(int k) {
+    const Mask all = _inColumn[std::size_t(k)];
+    if ((_moved & all) == all) return;
     const int length = _board.ColumnLength(k), down = _board.FaceDownIn(k);
     // A face-up card moves with the run from the lowest face-up card that can land.
     int carried = length;

@@ -16,6 +16,102 @@ using solver::Verdict;
 
 bool Dead(const Position& p) { return solver::detail::ProvenDead(solver::detail::Board(p)); }
 
+// The cards from the Ten up are left, the lower ones home.
+Position HighCards() {
+    Position p;
+    BuildFoundations(p, 9, 9, 9, 9);
+    return p;
+}
+
+// The Jack of Diamonds lies on the Ten of Diamonds its suit needs first and on both black
+// Queens it could move to: it can never move, whatever else happens.
+Position OnItsOwnNeeds() {
+    Position p = HighCards();
+    p.tableau[0] = Column("[TD QS QC] JD");
+    p.tableau[1] = Column("[KC KD] QH");
+    p.tableau[2] = Column("[KS] KH");
+    p.tableau[3] = Column("[JS] TS");
+    p.tableau[4] = Column("[JH] TH");
+    p.tableau[5] = Column("[TC] JC");
+    p.tableau[6] = Column("QD");
+    return p;
+}
+
+// The Jack of Spades lies on both red Queens and on the Ten of Hearts; the Jack of Hearts
+// lies on both black Queens and on the Ten of Spades. Each Jack can only go home, and each
+// waits for the Ten under the other.
+Position TwoColumnsWaitingOnEachOther() {
+    Position p = HighCards();
+    p.tableau[0] = Column("[TH QD QH] JS");
+    p.tableau[1] = Column("[TS QS QC] JH");
+    p.tableau[2] = Column("KC");
+    p.tableau[3] = Column("KD");
+    p.tableau[4] = Column("[KH] TC");
+    p.tableau[5] = Column("KS");
+    p.tableau[6] = Column("[JC JD] TD");
+    return p;
+}
+
+// The Ace of Spades under its Two, every column full of Spades and the other suits home:
+// the Two needs a red Three, which comes down from its foundation only after the Kings
+// above it, and a King needs an empty column that no Spade can make.
+Position AceUnderItsTwo(bool room) {
+    Position p;
+    BuildFoundations(p, 13, 13, 13, 0);
+    p.tableau[0] = Column("[AS] 2S");
+    if (room) {
+        p.tableau[1] = Column("[KS QS JS TS 9S 8S 7S 6S 5S 4S] 3S");
+        return p;
+    }
+    p.tableau[1] = Column("[KS] 3S");
+    p.tableau[2] = Column("[QS] 4S");
+    p.tableau[3] = Column("[JS] 5S");
+    p.tableau[4] = Column("[TS] 6S");
+    p.tableau[5] = Column("[9S] 8S");
+    p.tableau[6] = Column("7S");
+    return p;
+}
+
+TEST(DeadEnd, CraftedPositions) {
+    struct Case {
+        const char* name;
+        Position position;
+        bool dead;
+    };
+    Position otherQueen = OnItsOwnNeeds();
+    otherQueen.tableau[0] = Column("[TD QS] JD");
+    otherQueen.tableau[6] = Column("[QD] QC");
+    Position otherRedQueen = TwoColumnsWaitingOnEachOther();
+    otherRedQueen.tableau[0] = Column("[TH QD] JS");
+    otherRedQueen.tableau[6] = Column("[JC JD QH] TD");
+    Position queenInTalon = TwoColumnsWaitingOnEachOther();
+    queenInTalon.tableau[0] = Column("[TH QD] JS");
+    queenInTalon.stock = Cards("QH");
+    Position queenInTalonThree = queenInTalon;
+    queenInTalonThree.drawThree = true;
+    Position queenInTalonVegas = queenInTalon;
+    queenInTalonVegas.vegas = true;
+    const Case cases[] = {
+        {"a Jack on its own suit's Ten and on both its hosts", OnItsOwnNeeds(), true},
+        {"the same with one black Queen free elsewhere", otherQueen, false},
+        {"two Jacks waiting on each other's Ten", TwoColumnsWaitingOnEachOther(), true},
+        {"the same with a red Queen free elsewhere", otherRedQueen, false},
+        {"the same with a red Queen in the stock", queenInTalon, false},
+        {"the same drawing three", queenInTalonThree, false},
+        {"the same in Vegas, with no turn-over", queenInTalonVegas, false},
+        {"an Ace under its Two with no room for a King", AceUnderItsTwo(false), true},
+        {"an Ace under its Two with empty columns", AceUnderItsTwo(true), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.position.Check(), "") << c.name;
+        EXPECT_EQ(Dead(c.position), c.dead) << c.name;
+        // The search agrees: each position called lost is lost, and each that only looks
+        // lost is won.
+        EXPECT_EQ(SolveWithin(c.position, 1'000'000).verdict, c.dead ? Verdict::Lost : Verdict::Won)
+            << c.name;
+    }
+}
+
 // Every position on a winning line can be won, so none of them may be called lost.
 TEST(DeadEnd, NeverOnAWinningLine) {
     int checked = 0;

@@ -56,15 +56,20 @@ void Measure(benchmark::State& state, const std::vector<Board>& boards) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(boards.size()));
     state.counters["positions"] = double(boards.size());
     state.counters["dead_%"] = 100.0 * double(dead) / double(boards.size());
-    state.counters["ns_per_call"] = benchmark::Counter(double(state.iterations()) * double(boards.size()) * 1e-9,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(double(state.iterations()) * double(boards.size()) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_DeadAtTheDeal(benchmark::State& state) {
     const auto boards = Deals(int(state.range(1)), state.range(0) == 3);
     Measure(state, boards);
 }
-BENCHMARK(BM_DeadAtTheDeal)->Args({1, 10'000})->Args({3, 10'000})->Args({1, 200})->ArgNames({"draw", "deals"});
+BENCHMARK(BM_DeadAtTheDeal)
+    ->Args({1, 10'000})
+    ->Args({3, 10'000})
+    ->Args({1, 200})
+    ->ArgNames({"draw", "deals"});
 
 void BM_DeadAlongPlay(benchmark::State& state) {
     const auto boards = Walks(int(state.range(1)), 60, state.range(0) == 3);

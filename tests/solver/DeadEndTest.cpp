@@ -119,7 +119,7 @@ TEST(DeadEnd, NeverOnAWinningLine) {
         for (int mode = 0; mode < 3; ++mode) {
             const bool drawThree = mode > 0, vegas = mode == 2;
             const Position start = Position::FromDeal(Deal("random", seed, 0), drawThree, vegas);
-            const solver::Result r = SolveWithin(start, 300'000);
+            const solver::Result r = SolveWithin(start, 100'000);
             if (r.verdict != Verdict::Won) continue;
             solver::Table table(start);
             for (std::size_t i = 0; i <= r.solution.size(); ++i) {

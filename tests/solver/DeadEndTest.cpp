@@ -137,6 +137,7 @@ TEST(DeadEnd, NeverOnAWinningLine) {
 struct Sweep {
     int positions = 0;
     int dead = 0;
+    int searched = 0;
     int confirmedLost = 0;
 };
 
@@ -163,6 +164,7 @@ Sweep SweepRandomPlay(int firstSeed, int deals, int steps, std::uint64_t states)
             if (deadBefore && sweep.dead % 10 != 0) continue;
             deadBefore = true;
             const solver::Result r = SolveWithin(p, states);
+            ++sweep.searched;
             EXPECT_NE(r.verdict, Verdict::Won)
                 << "random " << seed << (drawThree ? " draw three" : " draw one") << (vegas ? " Vegas" : "");
             sweep.confirmedLost += r.verdict == Verdict::Lost;
@@ -182,7 +184,8 @@ TEST(DeadEnd, NeverCallsAWinnablePositionLost) {
 // some minutes.
 TEST(DeadEnd, DISABLED_NeverCallsAWinnablePositionLostOnManyDeals) {
     const Sweep s = SweepRandomPlay(1000, 3000, 200, 2'000'000);
-    std::printf("positions %d, called lost %d, searched and lost %d\n", s.positions, s.dead, s.confirmedLost);
+    std::printf("positions %d, called lost %d, searched %d, found lost %d\n", s.positions, s.dead, s.searched,
+                s.confirmedLost);
 }
 
 }  // namespace

@@ -108,6 +108,14 @@ public:
     }
     int TalonLength() const { return _talonLength; }
 
+    // The board as it stands, read-only, for the static tests of a position (DeadEnd.h).
+    int ColumnLength(int column) const { return _length[std::size_t(column)]; }
+    int FaceDownIn(int column) const { return _down[std::size_t(column)]; }
+    CardId CardAt(int column, int index) const { return _column[std::size_t(column)][std::size_t(index)]; }
+    CardId TalonCard(int index) const { return _talon[std::size_t(index)]; }
+    int TalonPointer() const { return _pos; }  // the waste is the talon before it
+    int DrawCount() const { return _drawCount; }
+
     // Streamlined, the board offers shifts and descents only when a card can use them at
     // once. That search may miss wins, so it proves nothing lost; it finds most wins sooner.
     void SetStreamlined(bool streamlined) { _streamlined = streamlined; }

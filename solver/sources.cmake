@@ -4,6 +4,7 @@ list(APPEND QUENLOW_SOLVER_SOURCES
   solver/Board.cpp
   solver/BoardMoves.cpp
   solver/CardText.cpp
+  solver/DeadEnd.cpp
   solver/Position.cpp
   solver/Search.cpp
   solver/Solver.cpp

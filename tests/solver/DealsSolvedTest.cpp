@@ -50,49 +50,6 @@ TEST(SolverDeals, AHardDealAtComplexityZeroCanBeLostDrawingThree) {
     EXPECT_GT(won, 135);
 }
 
-// Positions reached by play: a random deal played some steps along a solution, or along
-// random legal moves, with the stock partly drawn, cards home and turn-overs used.
-Position PlayRandomly(Position p, int steps, unsigned seed) {
-    solver::Table table(p);
-    std::uint64_t state = seed * 2654435761u + 1;
-    const auto next = [&](int n) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return int((state >> 33) % std::uint64_t(n));
-    };
-    for (int k = 0; k < steps; ++k) {
-        const Position& now = table.GetPosition();
-        std::vector<solver::SolutionStep> legal;
-        const auto tryMove = [&](rules::CardSerialized card, solver::PileRef from, bool onTop) {
-            for (int t = 0; t < solver::COLUMNS; ++t) {
-                solver::Table probe = table;
-                solver::SolutionStep step{
-                    solver::SolutionStep::Kind::Move, card, from, {solver::PileRef::Kind::Tableau, t}};
-                if (probe.Apply(step)) legal.push_back(step);
-            }
-            if (const auto f = table.FoundationFor(card); f && onTop)
-                legal.push_back(
-                    {solver::SolutionStep::Kind::Move, card, from, {solver::PileRef::Kind::Foundation, *f}});
-        };
-        for (int c = 0; c < solver::COLUMNS; ++c) {
-            const auto& column = now.tableau[std::size_t(c)];
-            for (std::size_t i = 0; i < column.size(); ++i)
-                if (column[i].faceUp)
-                    tryMove(column[i].card, {solver::PileRef::Kind::Tableau, c}, i + 1 == column.size());
-        }
-        if (!now.waste.empty()) tryMove(now.waste.back(), {solver::PileRef::Kind::Waste, 0}, true);
-        if (!now.stock.empty())
-            legal.push_back({solver::SolutionStep::Kind::Draw, now.stock.back(), {}, {}});
-        else if (table.GetPosition().waste.size() > 0) {
-            solver::Table probe = table;
-            if (probe.TurnOver()) legal.push_back({solver::SolutionStep::Kind::TurnOver, {}, {}, {}});
-        }
-        if (legal.empty()) break;
-        const solver::SolutionStep step = legal[std::size_t(next(int(legal.size())))];
-        EXPECT_TRUE(table.Apply(step));
-    }
-    return table.GetPosition();
-}
-
 TEST(SolverDeals, PositionsReachedAlongASolutionAreWon) {
     for (int seed = 1; seed <= 8; ++seed)
         for (bool drawThree : {false, true}) {

@@ -31,6 +31,11 @@ rules::DeckSerialized Deal(const std::string& kind, int seed, int complexity);
 // went wrong.
 std::string Umpire(const solver::Position& position, const std::vector<solver::SolutionStep>& steps);
 
+// `steps` random legal steps from `p` (fewer when none is left), the same for the same seed;
+// `passed`, when given, gets every position before a step.
+solver::Position PlayRandomly(const solver::Position& p, int steps, unsigned seed,
+                              std::vector<solver::Position>* passed = nullptr);
+
 // Solve with a budget of positions only, so that the answer never depends on the machine.
 solver::Result SolveWithin(const solver::Position& position, std::uint64_t states);
 

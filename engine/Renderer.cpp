@@ -72,9 +72,33 @@ struct NineSlice {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), textureFormat_(SDL_PIXELFORMAT_ABGR8888) {
     SDL_RendererInfo info;
     resamples_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // Drawn by the processor, a picture kept in the window's own order of bytes is copied
+    // and blended by SDL's fast blitters; in another order every pixel of every copy is
+    // converted on the way, some times slower (most of a blinking hint's frame).
+    if (resamples_)
+        if (SDL_Window* window = SDL_RenderGetWindow(sdl)) {
+            const Uint32 shown = SDL_GetWindowPixelFormat(window);
+            if (shown == SDL_PIXELFORMAT_RGB888 || shown == SDL_PIXELFORMAT_ARGB8888)
+                textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
+        }
+}
+
+// Pictures are kept as ABGR8888; the texture may keep another order.
+SDL_Texture* Renderer::MakeTexture(const std::uint32_t* pixels, int width, int height, int pitch) {
+    SDL_Texture* texture = SDL_CreateTexture(sdl_, textureFormat_, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return nullptr;
+    if (textureFormat_ == SDL_PIXELFORMAT_ABGR8888) {
+        SDL_UpdateTexture(texture, nullptr, pixels, pitch);
+    } else {
+        std::vector<std::uint32_t> converted(std::size_t(width) * std::size_t(height));
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ABGR8888, pixels, pitch, textureFormat_,
+                          converted.data(), width * 4);
+        SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4);
+    }
+    return texture;
 }
 
 Renderer::~Renderer() {
@@ -109,10 +133,8 @@ const Renderer::Cached* Renderer::TextureOf(const PicturePtr& picture) {
         textures_.erase(it);
     }
     Cached cached{nullptr, picture, true, frame_};
-    cached.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                       picture->width, picture->height);
+    cached.texture = MakeTexture(picture->pixels.data(), picture->width, picture->height, picture->width * 4);
     if (cached.texture) {
-        SDL_UpdateTexture(cached.texture, nullptr, picture->pixels.data(), picture->width * 4);
         SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
         cached.opaque = Opaque(picture->pixels.data(), picture->pixels.size());
         ++uploads_;
@@ -145,10 +167,9 @@ const Renderer::Cached* Renderer::Resampled(const SizeKey& key, const PicturePtr
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_ABGR8888);
     if (from && to) SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
     if (from && to && make(from, to)) {
-        cached.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                           key.width, key.height);
+        cached.texture =
+            MakeTexture(static_cast<const std::uint32_t*>(to->pixels), key.width, key.height, to->pitch);
         if (cached.texture) {
-            SDL_UpdateTexture(cached.texture, nullptr, to->pixels, to->pitch);
             cached.opaque = Opaque(static_cast<const std::uint32_t*>(to->pixels),
                                    std::size_t(key.width) * std::size_t(key.height));
             ++uploads_;

@@ -66,6 +66,7 @@ private:
         std::uint64_t shown = 0;  // the last frame whose list held the picture
     };
     const Cached* TextureOf(const PicturePtr& picture);
+    SDL_Texture* MakeTexture(const std::uint32_t* pixels, int width, int height, int pitch);
     const Cached* ResampledOf(const PicturePtr& picture, int width, int height);
     const Cached* NineSlicedOf(const DrawList& list, const engine::DrawQuad& q, SDL_Rect& at);
     bool CoversScreen(const DrawList& list, const engine::DrawQuad& q);
@@ -95,6 +96,7 @@ private:
     using Resampling = std::function<bool(SDL_Surface* from, SDL_Surface* to)>;
     const Cached* Resampled(const SizeKey& key, const PicturePtr& picture, const Resampling& make);
     bool resamples_ = false;  // a software renderer
+    std::uint32_t textureFormat_ = 0;  // the SDL pixel format of the textures made
     std::uint64_t uploads_ = 0;
     std::uint64_t frame_ = 0;
     std::vector<PixelRect> bounds_;

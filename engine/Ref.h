@@ -35,15 +35,18 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
-        if (target) life_ = target->LifeToken();
+        if (target) {
+            life_ = target->LifeToken();
+            token_ = target->LifeToken().get();
+        }
     }
     template <class U>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
-    T* Get() const {
-        std::shared_ptr<Life> life = life_.lock();
-        return (life && life->alive) ? ptr_ : nullptr;
-    }
+    // The scene lives on one thread: while the token has not expired it can be read as it
+    // is, without taking a share of it (two atomic operations on every read, and every
+    // frame reads thousands).
+    T* Get() const { return (token_ && !life_.expired() && token_->alive) ? ptr_ : nullptr; }
     T* operator->() const {
         T* target = Get();
         assert(target && "dereferencing an absent reference");
@@ -54,6 +57,7 @@ public:
     void Reset() {
         ptr_ = nullptr;
         life_.reset();
+        token_ = nullptr;
     }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
@@ -61,6 +65,7 @@ public:
 private:
     T* ptr_ = nullptr;
     std::weak_ptr<Life> life_;
+    const Life* token_ = nullptr;  // read only while life_ has not expired
 };
 
 }  // namespace engine

@@ -222,9 +222,13 @@ engine::Routine GameResume::SaveWhenStill() {
         const double now = engine::Time::Now();
         const double due = std::max(std::min(lastChange_ + SAVE_QUIET, firstChange_ + SAVE_LATEST),
                                     lastSave_ + SAVE_INTERVAL);
-        // Writing takes a moment the frame cannot spend while a finger holds or drags a card.
+        // Writing takes a moment the frame cannot spend while a finger holds or drags a card,
+        // nor in the middle of the deal's flight (a new game's first save came a second
+        // after the deal began, a stutter halfway through it).
         const bool cardHeld = engine::Scene::Current()->GetInput().PointerDown();
-        if (now >= due - 1e-6 && !cardHeld) break;
+        const Game* game = Game::Instance();
+        const bool dealing = game && game->spawning;
+        if (now >= due - 1e-6 && !cardHeld && !dealing) break;
         if (now >= due - 1e-6)
             co_await engine::NextFrame{};
         else

@@ -49,6 +49,22 @@ TEST_F(SavingWhilePlayingTest, AMomentAfterABurstOfMovesTheGameIsSavedOnce) {
     EXPECT_EQ(View(), table);
 }
 
+TEST_F(SavingWhilePlayingTest, ANewDealIsSavedOnceItHasLandedNotDuringItsFlight) {
+    engine::Log::ClearCaptured();
+    StartDeal(5);
+    int frames = 0;
+    while (game->spawning && frames < 600) {
+        Frames(1);
+        ++frames;
+        ASSERT_EQ(Saves(), game->spawning ? 0 : Saves()) << "a save in the middle of the deal, frame " << frames;
+    }
+    ASSERT_FALSE(game->spawning);
+    ASSERT_GT(frames, int(GameResume::SAVE_QUIET * 60)) << "the deal flies longer than the quiet wait";
+    Frames(2);
+    EXPECT_EQ(Saves(), 1) << "saved as soon as it landed";
+    EXPECT_EQ(SavedSteps(), 0);
+}
+
 TEST_F(SavingWhilePlayingTest, SteadyPlayIsSavedEveryFewSecondsAndALeftTableNever) {
     Deal(3);
     Seconds(4);

@@ -19,6 +19,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "flow/Game.h"
+#include "fx/CoroutinesManager.h"
 #include "scene/GameScene.h"
 #include "ui/Settings.h"
 
@@ -47,10 +48,15 @@ struct Table {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    // Clears the table and deals the next seed; the first card leaves at once.
+    // Clears the table and deals the next seed; the first card leaves at once. The game
+    // keeps a new deal on disk once it has landed; `withSave` false leaves that write out,
+    // to show the frames' own cost.
+    bool withSave = true;
     void StartDeal() {
         game->forcedDeal = Game::DealKind::Random;
         game->StartGame(seed++, false, false, false);
+        if (!withSave)
+            if (CoroutinesManager* holder = CoroutinesManager::Instance()) CoroutinesManager::Stop(holder->gameSaver);
     }
     void Build(engine::DrawList& list) {
         engine::Canvas* canvas = engine::Canvas::Main();
@@ -112,6 +118,22 @@ void BM_DealFrameStepAndDrawList(benchmark::State& state) {
     Report(state, frames, list.Size());
 }
 BENCHMARK(BM_DealFrameStepAndDrawList)->Unit(benchmark::kMillisecond);
+
+void BM_DealFrameStepAndDrawListWithoutTheSave(benchmark::State& state) {
+    Table table;
+    table.withSave = false;
+    engine::DrawList list;
+    Frames frames;
+    for (auto _ : state) {
+        DealFrames(table, state, frames, [&] {
+            table.scene.Step(FRAME);
+            table.Build(list);
+            benchmark::DoNotOptimize(list.Quads().data());
+        });
+    }
+    Report(state, frames, list.Size());
+}
+BENCHMARK(BM_DealFrameStepAndDrawListWithoutTheSave)->Unit(benchmark::kMillisecond);
 
 void BM_DealFrameSoftwareRender1080x1920(benchmark::State& state) {
     Table table;

@@ -25,7 +25,7 @@ struct Zobrist {
     std::array<std::array<std::uint64_t, RANKS + 1>, SUITS> foundation{};
     std::array<std::uint64_t, CARDS> talon{};
     std::array<std::uint64_t, MAX_TALON + 1> pos{};
-    std::array<std::array<std::uint64_t, 2>, COLUMNS> duty{};
+    std::array<std::array<std::uint64_t, 3>, COLUMNS> duty{};
 
     Zobrist() {
         std::uint64_t state = 0x5EED5EED12345678ULL;
@@ -141,18 +141,21 @@ std::uint64_t Board::DutyKey() const {
     // Only the high bits differ from the plain key: the table files both at the same place,
     // so that looking up one and then the other costs one trip to memory.
     constexpr std::uint64_t HIGH = ~((std::uint64_t(1) << 34) - 1);
-    return Key() ^ (Z().duty[std::size_t(_landColumn)][_landOrHome ? 1 : 0] & HIGH);
+    const std::size_t kind = _afterDescent ? 2 : _landOrHome ? 1 : 0;
+    return Key() ^ (Z().duty[std::size_t(_landColumn)][kind] & HIGH);
 }
 
 void Board::Do(const Move& move, Undo& undo) {
     undo.revealed = false;
     undo.landColumn = _landColumn;
     undo.landOrHome = _landOrHome;
+    undo.afterDescent = _afterDescent;
     // Whether this move meets the duty, or leaves one, is settled below; a move home of
     // another card (played at once because it is safe) keeps the duty as it is.
     const bool home = move.kind == MoveKind::ColumnToFoundation || move.kind == MoveKind::TalonToFoundation;
     if (!home) _landColumn = -1;
     if (move.kind == MoveKind::ColumnToFoundation && move.from == _landColumn) _landColumn = -1;
+    if (_landColumn < 0) _afterDescent = false;
     if (!_plain) {
         if (move.kind == MoveKind::ColumnToColumn && move.index > _down[move.from]) {
             _landColumn = std::int8_t(move.from);  // a shift: build on the bared card or send it home
@@ -163,6 +166,10 @@ void Board::Do(const Move& move, Undo& undo) {
         } else if (move.kind == MoveKind::TalonToColumn && _drawCount == 1 && _unlimited) {
             _landColumn = std::int8_t(move.to);
             _landOrHome = false;
+        } else if (move.kind == MoveKind::FoundationToColumn && _drawCount == 1 && _unlimited) {
+            _landColumn = std::int8_t(move.to);
+            _landOrHome = false;
+            _afterDescent = true;
         }
     }
     switch (move.kind) {
@@ -207,6 +214,7 @@ void Board::Do(const Move& move, Undo& undo) {
 void Board::Revert(const Move& move, const Undo& undo) {
     _landColumn = undo.landColumn;
     _landOrHome = undo.landOrHome;
+    _afterDescent = undo.afterDescent;
     switch (move.kind) {
         case MoveKind::ColumnToFoundation:
             if (undo.revealed) HideTop(move.from);

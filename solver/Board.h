@@ -61,6 +61,7 @@ struct Undo {
     std::int32_t turnOversLeft = 0;
     std::int8_t landColumn = -1;  // the duty before the move
     bool landOrHome = false;
+    bool afterDescent = false;
 };
 
 // A move as it was played, with the card it moved: what a solution is made of.
@@ -87,7 +88,10 @@ public:
 
     // A duty for the next move. A shift bares a card, and (drawing one without a limit) a card
     // laid from the talon makes one: the next move must build on that card (or, bared, send it
-    // home). A column emptied by moving its cards away must take a King next. A winning line
+    // home). A column emptied by moving its cards away must take a King next. Drawing one
+    // without a limit, a card brought down from its foundation must take a card next, or
+    // another card comes down (the one it covered there, say, or a card the same move will
+    // need: a move that needs two descents has them just before it). A winning line
     // can always be put in that order: these moves commute with every move that does not
     // need them, and what they are made for needs no other of them in between (a card that
     // must first come down from a foundation can come down before).
@@ -144,7 +148,11 @@ private:
     bool CanTakeACard(const Scan& scan, CardId card) const;
     bool CanLandNow(const Scan& scan, CardId card) const;
     template <class Visit>
-    void ForEachHost(const Scan& scan, CardId card, Visit visit) const;
+    void ForEachHost(const Scan& scan, CardId card, Visit visit) const {
+        ForEachHost(scan.onlyTarget, scan, card, visit);
+    }
+    template <class Visit>
+    void ForEachHost(int onlyTarget, const Scan& scan, CardId card, Visit visit) const;
     void AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const;
     void AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const;
     void AddHomeMove(int column, std::vector<Move>& moves) const;
@@ -176,6 +184,7 @@ private:
     bool _plain = false;
     std::int8_t _landColumn = -1;  // the column whose top card the next move must build on
     bool _landOrHome = false;      // or send home
+    bool _afterDescent = false;    // or bring another card down from a foundation
 
     std::array<std::uint64_t, COLUMNS> _columnHash{};
     std::uint64_t _columnSum = 0;

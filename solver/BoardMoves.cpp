@@ -21,13 +21,13 @@ constexpr std::int16_t COST_TURN_OVER = 5;
 }  // namespace
 
 template <class Visit>
-void Board::ForEachHost(const Scan& scan, CardId card, Visit visit) const {
+void Board::ForEachHost(int onlyTarget, const Scan& scan, CardId card, Visit visit) const {
     // The two cards a rank higher of the other colour, where they are on top of a column.
     const int rank = RankOf(card) + 1;
     const int first = IsRed(card) ? 0 : 1, second = IsRed(card) ? 3 : 2;
     for (int suit : {first, second}) {
         const int column = scan.topColumn[std::size_t(suit * RANKS + rank)];
-        if (column >= 0 && (scan.onlyTarget < 0 || column == scan.onlyTarget)) visit(column);
+        if (column >= 0 && (onlyTarget < 0 || column == onlyTarget)) visit(column);
     }
 }
 
@@ -117,9 +117,13 @@ Board::Scan Board::Gather() const {
 // down too. A winning line can always be rewritten so that such a move comes just before
 // the first move that needs it (moves that need nothing of it commute with it, a run that
 // moves on again merges with it). A shift has a duty, so the card to land must be free at
-// once. A descent has none; other descents may come between it and what it is for, so its
-// test looks for the cards wherever those may take them from (face up anywhere, anywhere on
-// a foundation), which such moves never change.
+// once. Other descents may come between a descent and what it is for (a move that needs two
+// of them has both just before it), so a descent's test looks for the cards wherever those
+// may take them from (face up anywhere, anywhere on a foundation), which such moves never
+// change; drawing one without a limit its duty lets only a card onto it or another descent
+// follow. (Elsewhere that duty costs more than it saves: positions after a descent are
+// mostly reached without one too, and would be searched once with the duty and once
+// without.)
 bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
     if (_plain) return true;
     if (_foundation[std::size_t(SuitOf(bare))] == RankOf(bare)) return true;
@@ -289,19 +293,21 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
     }
 
     // A card comes back down from its foundation only to carry another; one that would go
-    // straight home again could carry nothing that is not home.
+    // straight home again could carry nothing that is not home. After a descent another may
+    // follow onto any column.
+    const int descentTarget = _afterDescent ? -1 : scan.onlyTarget;
     for (int suit = 0; suit < SUITS; ++suit) {
         const int count = _foundation[std::size_t(suit)];
         if (count == 0) continue;
         const auto card = CardId(suit * RANKS + count - 1);
         if (IsSafeHome(card) || !DescentHelps(scan, card)) continue;
         if (RankOf(card) == KING) {
-            if (firstEmpty >= 0 && (scan.onlyTarget < 0 || scan.onlyTarget == firstEmpty))
+            if (firstEmpty >= 0 && (descentTarget < 0 || descentTarget == firstEmpty))
                 moves.push_back({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(firstEmpty),
                                  0, false, SCORE_FROM_FOUNDATION});
             continue;
         }
-        ForEachHost(scan, card, [&](int t) {
+        ForEachHost(descentTarget, scan, card, [&](int t) {
             moves.push_back({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(t), 0, false,
                              SCORE_FROM_FOUNDATION});
         });
@@ -332,7 +338,8 @@ void Board::Generate(std::vector<Move>& moves) const {
                                 (m.to == _landColumn || (dutyEmpty && _length[m.to] == 0));
             const bool sendsHome =
                 _landOrHome && m.kind == MoveKind::ColumnToFoundation && m.from == _landColumn;
-            if (builds || sendsHome) moves[kept++] = m;
+            const bool descends = _afterDescent && m.kind == MoveKind::FoundationToColumn;
+            if (builds || sendsHome || descends) moves[kept++] = m;
         }
         moves.resize(kept);
     }

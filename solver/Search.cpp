@@ -36,7 +36,7 @@ bool Search::Begin() {
     }
     _table.Insert(_board.Key(), _board.TurnOversLeft());
     _frames.push_back({});
-    _board.Generate(_moves);
+    if (!ProvenDead(_board)) _board.Generate(_moves);
     return false;
 }
 
@@ -66,7 +66,7 @@ Search::Progress Search::Run(std::uint64_t stateLimit, std::chrono::steady_clock
             TakeLine(move, undo, autoBegin);
             return Progress::Won;
         }
-        if (!IsNew()) {
+        if (!IsNew() || ProvenDead(_board)) {
             RevertSafeMoves(autoBegin);
             _board.Revert(move, undo);
             continue;

@@ -219,6 +219,14 @@ void Board::AddRunMove(const Scan& scan, int c, int at, bool kingWaiting, std::v
     const auto f = std::size_t(c);
     const int down = _down[f];
     const CardId base = _column[f][std::size_t(at)];
+    // Most runs have nowhere to go: that is asked first, being the cheapest question.
+    if (RankOf(base) == KING) {
+        if (scan.firstEmpty < 0) return;
+    } else {
+        bool hosted = false;
+        ForEachHost(scan, base, [&](int t) { hosted = hosted || t != c; });
+        if (!hosted) return;
+    }
     std::int16_t score;
     if (at == down && down > 0)
         score = std::int16_t(SCORE_REVEAL + 2 * down);

@@ -91,6 +91,23 @@ CardId Board::PopCard(int column) {
     return card;
 }
 
+void Board::MoveRun(int from, int start, int to) {
+    // The two columns' hashes are brought up to date once for the whole run.
+    const auto f = std::size_t(from), t = std::size_t(to);
+    std::uint64_t fromHash = _columnHash[f], toHash = _columnHash[t];
+    int at = _length[t];
+    for (int i = start; i < _length[f]; ++i, ++at) {
+        const CardId card = _column[f][std::size_t(i)];
+        _column[t][std::size_t(at)] = card;
+        fromHash ^= Z().column[std::size_t(i)][card];
+        toHash ^= Z().column[std::size_t(at)][card];
+    }
+    _length[t] = std::uint8_t(at);
+    _length[f] = std::uint8_t(start);
+    SetColumnHash(from, fromHash);
+    SetColumnHash(to, toHash);
+}
+
 bool Board::RevealTop(int column) {
     const auto c = std::size_t(column);
     if (_length[c] == 0 || _down[c] < _length[c]) return false;
@@ -180,11 +197,8 @@ void Board::Do(const Move& move, Undo& undo) {
             break;
         }
         case MoveKind::ColumnToColumn: {
-            const auto f = std::size_t(move.from);
-            undo.card = _column[f][move.index];
-            const int end = _length[f];
-            for (int i = move.index; i < end; ++i) PushCard(move.to, _column[f][std::size_t(i)]);
-            for (int i = move.index; i < end; ++i) PopCard(move.from);
+            undo.card = _column[move.from][move.index];
+            MoveRun(move.from, move.index, move.to);
             undo.revealed = RevealTop(move.from);
             break;
         }
@@ -226,9 +240,7 @@ void Board::Revert(const Move& move, const Undo& undo) {
             const auto t = std::size_t(move.to);
             int start = _length[t] - 1;
             while (_column[t][std::size_t(start)] != undo.card) --start;
-            const int end = _length[t];
-            for (int i = start; i < end; ++i) PushCard(move.from, _column[t][std::size_t(i)]);
-            for (int i = start; i < end; ++i) PopCard(move.to);
+            MoveRun(move.to, start, move.from);
             break;
         }
         case MoveKind::TalonToFoundation:

@@ -128,20 +128,21 @@ private:
     void ForEachReachable(Visit visit) const;
     // Where the cards that moves may use lie, gathered once per position.
     struct Scan {
-        std::array<std::uint64_t, COLUMNS> faceUp{};  // the face-up cards of each column
         std::uint64_t allFaceUp = 0;
         std::uint64_t talonInReach = 0;  // cards of the talon the draws can bring to the waste
         std::uint64_t runBases = 0;      // face-up cards on a face-down card or at the bottom
         int firstEmpty = -1;
-        std::array<std::int8_t, CARDS> topColumn{};  // the column a card is on top of, or -1
-        std::array<std::uint8_t, CARDS> upAt{};      // a face-up card's column * MAX_COLUMN + index
+        std::array<std::int8_t, CARDS> topColumn;  // the column a card is on top of, or -1
+        // A face-up card's column * MAX_COLUMN + index, gathered only under a duty (the one
+        // use of it); any other entry is left unset.
+        std::array<std::uint8_t, CARDS> upAt;
         // Where moves may go: all columns, or under a duty the one column, with moves home
         // only from that column (for a bared card) or none.
         int onlyTarget = -1;
         bool homeMoves = true;
         int homeFrom = -1;
     };
-    Scan Gather() const;
+    Scan Gather(bool places) const;
     bool IsHome(CardId card) const { return _foundation[std::size_t(SuitOf(card))] > RankOf(card); }
     bool ShiftHelps(const Scan& scan, CardId bare, CardId moved) const;
     bool DescentHelps(const Scan& scan, CardId card) const;
@@ -160,6 +161,8 @@ private:
 
     void PushCard(int column, CardId card);
     CardId PopCard(int column);
+    // Moves the cards of `from` from index `start` up onto `to`.
+    void MoveRun(int from, int start, int to);
     void SetColumnHash(int column, std::uint64_t hash);
     bool RevealTop(int column);
     void HideTop(int column);

@@ -47,11 +47,19 @@ bool Board::IsSafeHome(CardId card) const {
 }
 
 bool Board::FindSafeMove(Move& move) const {
+    // At most one card of each suit can go home, and mostly none of them is safe: that is
+    // settled first, before the columns and the talon are looked through for the card.
+    std::uint64_t wanted = 0;
+    for (int suit = 0; suit < SUITS; ++suit) {
+        const int count = _foundation[std::size_t(suit)];
+        if (count < RANKS && IsSafeHome(CardId(suit * RANKS + count))) wanted |= 1ULL << (suit * RANKS + count);
+    }
+    if (wanted == 0) return false;
     for (int c = 0; c < COLUMNS; ++c) {
         const auto i = std::size_t(c);
         if (_length[i] == 0) continue;
         const CardId top = _column[i][_length[i] - 1u];
-        if (_foundation[std::size_t(SuitOf(top))] == RankOf(top) && IsSafeHome(top)) {
+        if (wanted & (1ULL << top)) {
             move = {MoveKind::ColumnToFoundation, std::uint8_t(c), 0, 0, false, 0};
             return true;
         }
@@ -64,7 +72,7 @@ bool Board::FindSafeMove(Move& move) const {
     for (int i = 0; i < _talonLength; ++i) {
         if (!allInReach && !(topIsFree && i + 1 == _pos)) continue;
         const CardId card = _talon[std::size_t(i)];
-        if (_foundation[std::size_t(SuitOf(card))] == RankOf(card) && IsSafeHome(card)) {
+        if (wanted & (1ULL << card)) {
             move = {MoveKind::TalonToFoundation, 0, 0, std::uint8_t(i + 1), false, 0};
             return true;
         }
@@ -91,20 +99,21 @@ void Board::ForEachReachable(Visit visit) const {
     if (_talonLength > 0) offer(_talonLength, true);
 }
 
-Board::Scan Board::Gather() const {
+Board::Scan Board::Gather(bool places) const {
     Scan scan;
     scan.topColumn.fill(-1);
     for (int c = 0; c < COLUMNS; ++c) {
         const auto i = std::size_t(c);
-        if (_length[i] == 0 && scan.firstEmpty < 0) scan.firstEmpty = c;
-        if (_length[i] > 0) scan.topColumn[_column[i][_length[i] - 1u]] = std::int8_t(c);
-        for (int at = _down[i]; at < _length[i]; ++at) {
-            const CardId card = _column[i][std::size_t(at)];
-            scan.faceUp[i] |= 1ULL << card;
-            scan.upAt[card] = std::uint8_t(c * MAX_COLUMN + at);
+        if (_length[i] == 0) {
+            if (scan.firstEmpty < 0) scan.firstEmpty = c;
+            continue;
         }
-        if (_length[i] > 0) scan.runBases |= 1ULL << _column[i][_down[i]];
-        scan.allFaceUp |= scan.faceUp[i];
+        scan.topColumn[_column[i][_length[i] - 1u]] = std::int8_t(c);
+        for (int at = _down[i]; at < _length[i]; ++at) scan.allFaceUp |= 1ULL << _column[i][std::size_t(at)];
+        if (places)
+            for (int at = _down[i]; at < _length[i]; ++at)
+                scan.upAt[_column[i][std::size_t(at)]] = std::uint8_t(c * MAX_COLUMN + at);
+        scan.runBases |= 1ULL << _column[i][_down[i]];
     }
     ForEachReachable(
         [&](int pointer, bool) { scan.talonInReach |= 1ULL << _talon[std::size_t(pointer - 1)]; });
@@ -324,7 +333,7 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
 
 void Board::Generate(std::vector<Move>& moves) const {
     const std::size_t first = moves.size();
-    Scan scan = Gather();
+    Scan scan = Gather(_landColumn >= 0);
     if (_landColumn >= 0) {
         // Only moves that meet the duty are made at all.
         scan.onlyTarget = _landColumn;

@@ -145,12 +145,13 @@ void Board::SetFoundation(int suit, int count) {
     f = std::uint8_t(count);
 }
 
-std::uint64_t Board::PosHash() const {
+std::uint64_t Board::PosHash() const { return PosHash(_pos, _talonLength); }
+
+std::uint64_t Board::PosHash(int pos, int talonLength) const {
     // Without a limit on turn-overs, a pointer at a multiple of the draw count (or at the end)
     // can reach the start and the start can reach it, by draws and turn-overs alone: the two
     // are one position. Drawing one, every pointer is.
-    int pos = _pos;
-    if (_unlimited && (pos % _drawCount == 0 || pos == _talonLength)) pos = 0;
+    if (_unlimited && (pos % _drawCount == 0 || pos == talonLength)) pos = 0;
     return Z().pos[std::size_t(pos)];
 }
 
@@ -160,6 +161,65 @@ std::uint64_t Board::DutyKey() const {
     constexpr std::uint64_t HIGH = ~((std::uint64_t(1) << 34) - 1);
     const std::size_t kind = _afterDescent ? 2 : _landOrHome ? 1 : 0;
     return Key() ^ (Z().duty[std::size_t(_landColumn)][kind] & HIGH);
+}
+
+std::uint64_t Board::KeyAfter(const Move& move) const {
+    std::uint64_t columns = _columnSum, foundations = _foundationHash, talon = _talonHash;
+    int pos = _pos, talonLength = _talonLength;
+    const auto recolumn = [&](int column, std::uint64_t hash) {
+        columns += Mix(hash) - Mix(_columnHash[std::size_t(column)]);
+    };
+    // A column's hash with its cards from `from` up taken away, and its top turned face up
+    // when that bares a face-down card.
+    const auto cut = [&](int column, int from) {
+        const auto c = std::size_t(column);
+        std::uint64_t hash = _columnHash[c];
+        for (int i = from; i < _length[c]; ++i) hash ^= Z().column[std::size_t(i)][_column[c][std::size_t(i)]];
+        const int down = _down[c];
+        if (from > 0 && from == down) hash ^= Z().down[std::size_t(down)] ^ Z().down[std::size_t(down - 1)];
+        return hash;
+    };
+    const auto home = [&](CardId card, int count) {
+        const auto suit = std::size_t(SuitOf(card));
+        foundations ^= Z().foundation[suit][_foundation[suit]] ^ Z().foundation[suit][std::size_t(count)];
+    };
+    switch (move.kind) {
+        case MoveKind::ColumnToFoundation: {
+            const auto f = std::size_t(move.from);
+            const CardId card = _column[f][_length[f] - 1u];
+            recolumn(move.from, cut(move.from, _length[f] - 1));
+            home(card, RankOf(card) + 1);
+            break;
+        }
+        case MoveKind::ColumnToColumn: {
+            const auto f = std::size_t(move.from), t = std::size_t(move.to);
+            std::uint64_t hash = _columnHash[t];
+            for (int i = move.index, at = _length[t]; i < _length[f]; ++i, ++at)
+                hash ^= Z().column[std::size_t(at)][_column[f][std::size_t(i)]];
+            recolumn(move.from, cut(move.from, move.index));
+            recolumn(move.to, hash);
+            break;
+        }
+        case MoveKind::TalonToFoundation:
+        case MoveKind::TalonToColumn: {
+            const CardId card = _talon[std::size_t(move.index - 1)];
+            talon ^= Z().talon[card];
+            pos = move.index - 1;
+            --talonLength;
+            if (move.kind == MoveKind::TalonToFoundation)
+                home(card, RankOf(card) + 1);
+            else
+                recolumn(move.to, _columnHash[move.to] ^ Z().column[_length[move.to]][card]);
+            break;
+        }
+        case MoveKind::FoundationToColumn: {
+            const auto card = CardId(move.from * RANKS + _foundation[move.from] - 1);
+            home(card, RankOf(card));
+            recolumn(move.to, _columnHash[move.to] ^ Z().column[_length[move.to]][card]);
+            break;
+        }
+    }
+    return columns ^ foundations ^ talon ^ PosHash(pos, talonLength);
 }
 
 void Board::Do(const Move& move, Undo& undo) {

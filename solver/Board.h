@@ -102,6 +102,9 @@ public:
     // The position's hash, the columns taken in any order; the turn-overs left are not in it.
     std::uint64_t Key() const { return _columnSum ^ _foundationHash ^ _talonHash ^ PosHash(); }
     int TurnOversLeft() const { return _turnOversLeft; }
+    // The key the position will have after `move`, before the safe moves home that follow
+    // it: where the table will be looked at next, so that it can be fetched early.
+    std::uint64_t KeyAfter(const Move& move) const;
 
     int FoundationCount(int suit) const { return _foundation[std::size_t(suit)]; }
     int HomeCount() const { return _homeCount; }
@@ -171,6 +174,7 @@ private:
     void SetPos(int pos);
     void SetFoundation(int suit, int count);
     std::uint64_t PosHash() const;
+    std::uint64_t PosHash(int pos, int talonLength) const;
 
     std::array<std::array<CardId, MAX_COLUMN>, COLUMNS> _column{};
     std::array<std::uint8_t, COLUMNS> _length{};

@@ -58,6 +58,9 @@ Search::Progress Search::Run(std::uint64_t stateLimit, std::chrono::steady_clock
             return Progress::Paused;
 
         const Move move = _moves[frame.next++];
+        // The next move's position is looked up in the table soon after this one's, mostly:
+        // most moves lead to a position seen before, and the walk comes straight back.
+        if (frame.next < _moves.size()) _table.Prefetch(_board.KeyAfter(_moves[frame.next]));
         Undo undo;
         _board.Do(move, undo);
         const std::size_t autoBegin = _autos.size();

@@ -18,12 +18,12 @@
 //
 // Memory grows with the positions searched, some 25 bytes each: a budget of a million
 // positions takes about 30 MB, the default four million about 100 MB. One core searches
-// some 2.5 to 3 million positions a second, so a budget of a second stops on the time
+// some 2.4 (drawing three) to 3.1 (drawing one) million positions a second, so a budget of a second stops on the time
 // before the default count of positions.
 //
-// On the game's random deals, a second each: drawing one about 96 % are decided (won or
-// proven lost), drawing three about 92 %; the rest need from a few million to well over
-// forty million positions (quenlow-solve --batch, see the README).
+// On the game's random deals, a second each: drawing one 96.4 % are decided (won or proven
+// lost), drawing three 90.8 %; the rest need from a few million to well over forty million
+// positions (quenlow-solve --batch, see the README).
 #pragma once
 
 #include <atomic>

@@ -25,7 +25,7 @@ struct Zobrist {
     std::array<std::array<std::uint64_t, RANKS + 1>, SUITS> foundation{};
     std::array<std::uint64_t, CARDS> talon{};
     std::array<std::uint64_t, MAX_TALON + 1> pos{};
-    std::array<std::array<std::uint64_t, 2>, COLUMNS> duty{};
+    std::array<std::array<std::uint64_t, 3>, COLUMNS> duty{};
 
     Zobrist() {
         std::uint64_t state = 0x5EED5EED12345678ULL;
@@ -91,6 +91,23 @@ CardId Board::PopCard(int column) {
     return card;
 }
 
+void Board::MoveRun(int from, int start, int to) {
+    // The two columns' hashes are brought up to date once for the whole run.
+    const auto f = std::size_t(from), t = std::size_t(to);
+    std::uint64_t fromHash = _columnHash[f], toHash = _columnHash[t];
+    int at = _length[t];
+    for (int i = start; i < _length[f]; ++i, ++at) {
+        const CardId card = _column[f][std::size_t(i)];
+        _column[t][std::size_t(at)] = card;
+        fromHash ^= Z().column[std::size_t(i)][card];
+        toHash ^= Z().column[std::size_t(at)][card];
+    }
+    _length[t] = std::uint8_t(at);
+    _length[f] = std::uint8_t(start);
+    SetColumnHash(from, fromHash);
+    SetColumnHash(to, toHash);
+}
+
 bool Board::RevealTop(int column) {
     const auto c = std::size_t(column);
     if (_length[c] == 0 || _down[c] < _length[c]) return false;
@@ -128,12 +145,13 @@ void Board::SetFoundation(int suit, int count) {
     f = std::uint8_t(count);
 }
 
-std::uint64_t Board::PosHash() const {
+std::uint64_t Board::PosHash() const { return PosHash(_pos, _talonLength); }
+
+std::uint64_t Board::PosHash(int pos, int talonLength) const {
     // Without a limit on turn-overs, a pointer at a multiple of the draw count (or at the end)
     // can reach the start and the start can reach it, by draws and turn-overs alone: the two
     // are one position. Drawing one, every pointer is.
-    int pos = _pos;
-    if (_unlimited && (pos % _drawCount == 0 || pos == _talonLength)) pos = 0;
+    if (_unlimited && (pos % _drawCount == 0 || pos == talonLength)) pos = 0;
     return Z().pos[std::size_t(pos)];
 }
 
@@ -141,18 +159,80 @@ std::uint64_t Board::DutyKey() const {
     // Only the high bits differ from the plain key: the table files both at the same place,
     // so that looking up one and then the other costs one trip to memory.
     constexpr std::uint64_t HIGH = ~((std::uint64_t(1) << 34) - 1);
-    return Key() ^ (Z().duty[std::size_t(_landColumn)][_landOrHome ? 1 : 0] & HIGH);
+    const std::size_t kind = _afterDescent ? 2 : _landOrHome ? 1 : 0;
+    return Key() ^ (Z().duty[std::size_t(_landColumn)][kind] & HIGH);
+}
+
+std::uint64_t Board::KeyAfter(const Move& move) const {
+    std::uint64_t columns = _columnSum, foundations = _foundationHash, talon = _talonHash;
+    int pos = _pos, talonLength = _talonLength;
+    const auto recolumn = [&](int column, std::uint64_t hash) {
+        columns += Mix(hash) - Mix(_columnHash[std::size_t(column)]);
+    };
+    // A column's hash with its cards from `from` up taken away, and its top turned face up
+    // when that bares a face-down card.
+    const auto cut = [&](int column, int from) {
+        const auto c = std::size_t(column);
+        std::uint64_t hash = _columnHash[c];
+        for (int i = from; i < _length[c]; ++i) hash ^= Z().column[std::size_t(i)][_column[c][std::size_t(i)]];
+        const int down = _down[c];
+        if (from > 0 && from == down) hash ^= Z().down[std::size_t(down)] ^ Z().down[std::size_t(down - 1)];
+        return hash;
+    };
+    const auto home = [&](CardId card, int count) {
+        const auto suit = std::size_t(SuitOf(card));
+        foundations ^= Z().foundation[suit][_foundation[suit]] ^ Z().foundation[suit][std::size_t(count)];
+    };
+    switch (move.kind) {
+        case MoveKind::ColumnToFoundation: {
+            const auto f = std::size_t(move.from);
+            const CardId card = _column[f][_length[f] - 1u];
+            recolumn(move.from, cut(move.from, _length[f] - 1));
+            home(card, RankOf(card) + 1);
+            break;
+        }
+        case MoveKind::ColumnToColumn: {
+            const auto f = std::size_t(move.from), t = std::size_t(move.to);
+            std::uint64_t hash = _columnHash[t];
+            for (int i = move.index, at = _length[t]; i < _length[f]; ++i, ++at)
+                hash ^= Z().column[std::size_t(at)][_column[f][std::size_t(i)]];
+            recolumn(move.from, cut(move.from, move.index));
+            recolumn(move.to, hash);
+            break;
+        }
+        case MoveKind::TalonToFoundation:
+        case MoveKind::TalonToColumn: {
+            const CardId card = _talon[std::size_t(move.index - 1)];
+            talon ^= Z().talon[card];
+            pos = move.index - 1;
+            --talonLength;
+            if (move.kind == MoveKind::TalonToFoundation)
+                home(card, RankOf(card) + 1);
+            else
+                recolumn(move.to, _columnHash[move.to] ^ Z().column[_length[move.to]][card]);
+            break;
+        }
+        case MoveKind::FoundationToColumn: {
+            const auto card = CardId(move.from * RANKS + _foundation[move.from] - 1);
+            home(card, RankOf(card));
+            recolumn(move.to, _columnHash[move.to] ^ Z().column[_length[move.to]][card]);
+            break;
+        }
+    }
+    return columns ^ foundations ^ talon ^ PosHash(pos, talonLength);
 }
 
 void Board::Do(const Move& move, Undo& undo) {
     undo.revealed = false;
     undo.landColumn = _landColumn;
     undo.landOrHome = _landOrHome;
+    undo.afterDescent = _afterDescent;
     // Whether this move meets the duty, or leaves one, is settled below; a move home of
     // another card (played at once because it is safe) keeps the duty as it is.
     const bool home = move.kind == MoveKind::ColumnToFoundation || move.kind == MoveKind::TalonToFoundation;
     if (!home) _landColumn = -1;
     if (move.kind == MoveKind::ColumnToFoundation && move.from == _landColumn) _landColumn = -1;
+    if (_landColumn < 0) _afterDescent = false;
     if (!_plain) {
         if (move.kind == MoveKind::ColumnToColumn && move.index > _down[move.from]) {
             _landColumn = std::int8_t(move.from);  // a shift: build on the bared card or send it home
@@ -163,6 +243,10 @@ void Board::Do(const Move& move, Undo& undo) {
         } else if (move.kind == MoveKind::TalonToColumn && _drawCount == 1 && _unlimited) {
             _landColumn = std::int8_t(move.to);
             _landOrHome = false;
+        } else if (move.kind == MoveKind::FoundationToColumn && _drawCount == 1 && _unlimited) {
+            _landColumn = std::int8_t(move.to);
+            _landOrHome = false;
+            _afterDescent = true;
         }
     }
     switch (move.kind) {
@@ -173,11 +257,8 @@ void Board::Do(const Move& move, Undo& undo) {
             break;
         }
         case MoveKind::ColumnToColumn: {
-            const auto f = std::size_t(move.from);
-            undo.card = _column[f][move.index];
-            const int end = _length[f];
-            for (int i = move.index; i < end; ++i) PushCard(move.to, _column[f][std::size_t(i)]);
-            for (int i = move.index; i < end; ++i) PopCard(move.from);
+            undo.card = _column[move.from][move.index];
+            MoveRun(move.from, move.index, move.to);
             undo.revealed = RevealTop(move.from);
             break;
         }
@@ -207,6 +288,7 @@ void Board::Do(const Move& move, Undo& undo) {
 void Board::Revert(const Move& move, const Undo& undo) {
     _landColumn = undo.landColumn;
     _landOrHome = undo.landOrHome;
+    _afterDescent = undo.afterDescent;
     switch (move.kind) {
         case MoveKind::ColumnToFoundation:
             if (undo.revealed) HideTop(move.from);
@@ -218,9 +300,7 @@ void Board::Revert(const Move& move, const Undo& undo) {
             const auto t = std::size_t(move.to);
             int start = _length[t] - 1;
             while (_column[t][std::size_t(start)] != undo.card) --start;
-            const int end = _length[t];
-            for (int i = start; i < end; ++i) PushCard(move.from, _column[t][std::size_t(i)]);
-            for (int i = start; i < end; ++i) PopCard(move.to);
+            MoveRun(move.to, start, move.from);
             break;
         }
         case MoveKind::TalonToFoundation:

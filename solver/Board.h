@@ -61,6 +61,7 @@ struct Undo {
     std::int32_t turnOversLeft = 0;
     std::int8_t landColumn = -1;  // the duty before the move
     bool landOrHome = false;
+    bool afterDescent = false;
 };
 
 // A move as it was played, with the card it moved: what a solution is made of.
@@ -87,7 +88,10 @@ public:
 
     // A duty for the next move. A shift bares a card, and (drawing one without a limit) a card
     // laid from the talon makes one: the next move must build on that card (or, bared, send it
-    // home). A column emptied by moving its cards away must take a King next. A winning line
+    // home). A column emptied by moving its cards away must take a King next. Drawing one
+    // without a limit, a card brought down from its foundation must take a card next, or
+    // another card comes down (the one it covered there, say, or a card the same move will
+    // need: a move that needs two descents has them just before it). A winning line
     // can always be put in that order: these moves commute with every move that does not
     // need them, and what they are made for needs no other of them in between (a card that
     // must first come down from a foundation can come down before).
@@ -98,6 +102,9 @@ public:
     // The position's hash, the columns taken in any order; the turn-overs left are not in it.
     std::uint64_t Key() const { return _columnSum ^ _foundationHash ^ _talonHash ^ PosHash(); }
     int TurnOversLeft() const { return _turnOversLeft; }
+    // The key the position will have after `move`, before the safe moves home that follow
+    // it: where the table will be looked at next, so that it can be fetched early.
+    std::uint64_t KeyAfter(const Move& move) const;
 
     int FoundationCount(int suit) const { return _foundation[std::size_t(suit)]; }
     int HomeCount() const { return _homeCount; }
@@ -132,27 +139,32 @@ private:
     void ForEachReachable(Visit visit) const;
     // Where the cards that moves may use lie, gathered once per position.
     struct Scan {
-        std::array<std::uint64_t, COLUMNS> faceUp{};  // the face-up cards of each column
         std::uint64_t allFaceUp = 0;
         std::uint64_t talonInReach = 0;  // cards of the talon the draws can bring to the waste
         std::uint64_t runBases = 0;      // face-up cards on a face-down card or at the bottom
         int firstEmpty = -1;
-        std::array<std::int8_t, CARDS> topColumn{};  // the column a card is on top of, or -1
-        std::array<std::uint8_t, CARDS> upAt{};      // a face-up card's column * MAX_COLUMN + index
+        std::array<std::int8_t, CARDS> topColumn;  // the column a card is on top of, or -1
+        // A face-up card's column * MAX_COLUMN + index, gathered only under a duty (the one
+        // use of it); any other entry is left unset.
+        std::array<std::uint8_t, CARDS> upAt;
         // Where moves may go: all columns, or under a duty the one column, with moves home
         // only from that column (for a bared card) or none.
         int onlyTarget = -1;
         bool homeMoves = true;
         int homeFrom = -1;
     };
-    Scan Gather() const;
+    Scan Gather(bool places) const;
     bool IsHome(CardId card) const { return _foundation[std::size_t(SuitOf(card))] > RankOf(card); }
     bool ShiftHelps(const Scan& scan, CardId bare, CardId moved) const;
     bool DescentHelps(const Scan& scan, CardId card) const;
     bool CanTakeACard(const Scan& scan, CardId card) const;
     bool CanLandNow(const Scan& scan, CardId card) const;
     template <class Visit>
-    void ForEachHost(const Scan& scan, CardId card, Visit visit) const;
+    void ForEachHost(const Scan& scan, CardId card, Visit visit) const {
+        ForEachHost(scan.onlyTarget, scan, card, visit);
+    }
+    template <class Visit>
+    void ForEachHost(int onlyTarget, const Scan& scan, CardId card, Visit visit) const;
     void AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const;
     void AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const;
     void AddHomeMove(int column, std::vector<Move>& moves) const;
@@ -160,6 +172,8 @@ private:
 
     void PushCard(int column, CardId card);
     CardId PopCard(int column);
+    // Moves the cards of `from` from index `start` up onto `to`.
+    void MoveRun(int from, int start, int to);
     void SetColumnHash(int column, std::uint64_t hash);
     bool RevealTop(int column);
     void HideTop(int column);
@@ -168,6 +182,7 @@ private:
     void SetPos(int pos);
     void SetFoundation(int suit, int count);
     std::uint64_t PosHash() const;
+    std::uint64_t PosHash(int pos, int talonLength) const;
 
     std::array<std::array<CardId, MAX_COLUMN>, COLUMNS> _column{};
     std::array<std::uint8_t, COLUMNS> _length{};
@@ -184,6 +199,7 @@ private:
     bool _plain = false;
     std::int8_t _landColumn = -1;  // the column whose top card the next move must build on
     bool _landOrHome = false;      // or send home
+    bool _afterDescent = false;    // or bring another card down from a foundation
 
     std::array<std::uint64_t, COLUMNS> _columnHash{};
     std::uint64_t _columnSum = 0;

@@ -21,13 +21,13 @@ constexpr std::int16_t COST_TURN_OVER = 5;
 }  // namespace
 
 template <class Visit>
-void Board::ForEachHost(const Scan& scan, CardId card, Visit visit) const {
+void Board::ForEachHost(int onlyTarget, const Scan& scan, CardId card, Visit visit) const {
     // The two cards a rank higher of the other colour, where they are on top of a column.
     const int rank = RankOf(card) + 1;
     const int first = IsRed(card) ? 0 : 1, second = IsRed(card) ? 3 : 2;
     for (int suit : {first, second}) {
         const int column = scan.topColumn[std::size_t(suit * RANKS + rank)];
-        if (column >= 0 && (scan.onlyTarget < 0 || column == scan.onlyTarget)) visit(column);
+        if (column >= 0 && (onlyTarget < 0 || column == onlyTarget)) visit(column);
     }
 }
 
@@ -47,11 +47,19 @@ bool Board::IsSafeHome(CardId card) const {
 }
 
 bool Board::FindSafeMove(Move& move) const {
+    // At most one card of each suit can go home, and mostly none of them is safe: that is
+    // settled first, before the columns and the talon are looked through for the card.
+    std::uint64_t wanted = 0;
+    for (int suit = 0; suit < SUITS; ++suit) {
+        const int count = _foundation[std::size_t(suit)];
+        if (count < RANKS && IsSafeHome(CardId(suit * RANKS + count))) wanted |= 1ULL << (suit * RANKS + count);
+    }
+    if (wanted == 0) return false;
     for (int c = 0; c < COLUMNS; ++c) {
         const auto i = std::size_t(c);
         if (_length[i] == 0) continue;
         const CardId top = _column[i][_length[i] - 1u];
-        if (_foundation[std::size_t(SuitOf(top))] == RankOf(top) && IsSafeHome(top)) {
+        if (wanted & (1ULL << top)) {
             move = {MoveKind::ColumnToFoundation, std::uint8_t(c), 0, 0, false, 0};
             return true;
         }
@@ -64,7 +72,7 @@ bool Board::FindSafeMove(Move& move) const {
     for (int i = 0; i < _talonLength; ++i) {
         if (!allInReach && !(topIsFree && i + 1 == _pos)) continue;
         const CardId card = _talon[std::size_t(i)];
-        if (_foundation[std::size_t(SuitOf(card))] == RankOf(card) && IsSafeHome(card)) {
+        if (wanted & (1ULL << card)) {
             move = {MoveKind::TalonToFoundation, 0, 0, std::uint8_t(i + 1), false, 0};
             return true;
         }
@@ -91,20 +99,21 @@ void Board::ForEachReachable(Visit visit) const {
     if (_talonLength > 0) offer(_talonLength, true);
 }
 
-Board::Scan Board::Gather() const {
+Board::Scan Board::Gather(bool places) const {
     Scan scan;
     scan.topColumn.fill(-1);
     for (int c = 0; c < COLUMNS; ++c) {
         const auto i = std::size_t(c);
-        if (_length[i] == 0 && scan.firstEmpty < 0) scan.firstEmpty = c;
-        if (_length[i] > 0) scan.topColumn[_column[i][_length[i] - 1u]] = std::int8_t(c);
-        for (int at = _down[i]; at < _length[i]; ++at) {
-            const CardId card = _column[i][std::size_t(at)];
-            scan.faceUp[i] |= 1ULL << card;
-            scan.upAt[card] = std::uint8_t(c * MAX_COLUMN + at);
+        if (_length[i] == 0) {
+            if (scan.firstEmpty < 0) scan.firstEmpty = c;
+            continue;
         }
-        if (_length[i] > 0) scan.runBases |= 1ULL << _column[i][_down[i]];
-        scan.allFaceUp |= scan.faceUp[i];
+        scan.topColumn[_column[i][_length[i] - 1u]] = std::int8_t(c);
+        for (int at = _down[i]; at < _length[i]; ++at) scan.allFaceUp |= 1ULL << _column[i][std::size_t(at)];
+        if (places)
+            for (int at = _down[i]; at < _length[i]; ++at)
+                scan.upAt[_column[i][std::size_t(at)]] = std::uint8_t(c * MAX_COLUMN + at);
+        scan.runBases |= 1ULL << _column[i][_down[i]];
     }
     ForEachReachable(
         [&](int pointer, bool) { scan.talonInReach |= 1ULL << _talon[std::size_t(pointer - 1)]; });
@@ -117,9 +126,13 @@ Board::Scan Board::Gather() const {
 // down too. A winning line can always be rewritten so that such a move comes just before
 // the first move that needs it (moves that need nothing of it commute with it, a run that
 // moves on again merges with it). A shift has a duty, so the card to land must be free at
-// once. A descent has none; other descents may come between it and what it is for, so its
-// test looks for the cards wherever those may take them from (face up anywhere, anywhere on
-// a foundation), which such moves never change.
+// once. Other descents may come between a descent and what it is for (a move that needs two
+// of them has both just before it), so a descent's test looks for the cards wherever those
+// may take them from (face up anywhere, anywhere on a foundation), which such moves never
+// change; drawing one without a limit its duty lets only a card onto it or another descent
+// follow. (Elsewhere that duty costs more than it saves: positions after a descent are
+// mostly reached without one too, and would be searched once with the duty and once
+// without.)
 bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
     if (_plain) return true;
     if (_foundation[std::size_t(SuitOf(bare))] == RankOf(bare)) return true;
@@ -215,6 +228,14 @@ void Board::AddRunMove(const Scan& scan, int c, int at, bool kingWaiting, std::v
     const auto f = std::size_t(c);
     const int down = _down[f];
     const CardId base = _column[f][std::size_t(at)];
+    // Most runs have nowhere to go: that is asked first, being the cheapest question.
+    if (RankOf(base) == KING) {
+        if (scan.firstEmpty < 0) return;
+    } else {
+        bool hosted = false;
+        ForEachHost(scan, base, [&](int t) { hosted = hosted || t != c; });
+        if (!hosted) return;
+    }
     std::int16_t score;
     if (at == down && down > 0)
         score = std::int16_t(SCORE_REVEAL + 2 * down);
@@ -289,19 +310,21 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
     }
 
     // A card comes back down from its foundation only to carry another; one that would go
-    // straight home again could carry nothing that is not home.
+    // straight home again could carry nothing that is not home. After a descent another may
+    // follow onto any column.
+    const int descentTarget = _afterDescent ? -1 : scan.onlyTarget;
     for (int suit = 0; suit < SUITS; ++suit) {
         const int count = _foundation[std::size_t(suit)];
         if (count == 0) continue;
         const auto card = CardId(suit * RANKS + count - 1);
         if (IsSafeHome(card) || !DescentHelps(scan, card)) continue;
         if (RankOf(card) == KING) {
-            if (firstEmpty >= 0 && (scan.onlyTarget < 0 || scan.onlyTarget == firstEmpty))
+            if (firstEmpty >= 0 && (descentTarget < 0 || descentTarget == firstEmpty))
                 moves.push_back({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(firstEmpty),
                                  0, false, SCORE_FROM_FOUNDATION});
             continue;
         }
-        ForEachHost(scan, card, [&](int t) {
+        ForEachHost(descentTarget, scan, card, [&](int t) {
             moves.push_back({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(t), 0, false,
                              SCORE_FROM_FOUNDATION});
         });
@@ -310,7 +333,7 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
 
 void Board::Generate(std::vector<Move>& moves) const {
     const std::size_t first = moves.size();
-    Scan scan = Gather();
+    Scan scan = Gather(_landColumn >= 0);
     if (_landColumn >= 0) {
         // Only moves that meet the duty are made at all.
         scan.onlyTarget = _landColumn;
@@ -332,7 +355,8 @@ void Board::Generate(std::vector<Move>& moves) const {
                                 (m.to == _landColumn || (dutyEmpty && _length[m.to] == 0));
             const bool sendsHome =
                 _landOrHome && m.kind == MoveKind::ColumnToFoundation && m.from == _landColumn;
-            if (builds || sendsHome) moves[kept++] = m;
+            const bool descends = _afterDescent && m.kind == MoveKind::FoundationToColumn;
+            if (builds || sendsHome || descends) moves[kept++] = m;
         }
         moves.resize(kept);
     }

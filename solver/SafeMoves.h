@@ -1,5 +1,6 @@
 // What the two searches share: the safe moves home played after every move (kept so that
-// they can be undone), and the line of play taken off a search's path once it has won.
+// they can be undone), the line of play taken off a search's path once it has won, and the
+// place where a position is tested for a dead end before its moves are searched.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,12 @@ struct AutoMove {
     Move move;
     Undo undo;
 };
+
+// A static test that proves a position lost from the cards alone (cards that block each
+// other for good) is asked here, for every new position before its moves are searched: a
+// position it proves lost is left at once, as one whose moves all lead to positions seen
+// before. There is no such test yet, so every position is searched.
+inline bool ProvenDead(const Board&) { return false; }
 
 inline void PlaySafeMoves(Board& board, std::vector<AutoMove>& autos) {
     Move move;

@@ -36,7 +36,7 @@ bool Search::Begin() {
     }
     _table.Insert(_board.Key(), _board.TurnOversLeft());
     _frames.push_back({});
-    _board.Generate(_moves);
+    if (!ProvenDead(_board)) _board.Generate(_moves);
     return false;
 }
 
@@ -58,6 +58,9 @@ Search::Progress Search::Run(std::uint64_t stateLimit, std::chrono::steady_clock
             return Progress::Paused;
 
         const Move move = _moves[frame.next++];
+        // The next move's position is looked up in the table soon after this one's, mostly:
+        // most moves lead to a position seen before, and the walk comes straight back.
+        if (frame.next < _moves.size()) _table.Prefetch(_board.KeyAfter(_moves[frame.next]));
         Undo undo;
         _board.Do(move, undo);
         const std::size_t autoBegin = _autos.size();
@@ -66,7 +69,7 @@ Search::Progress Search::Run(std::uint64_t stateLimit, std::chrono::steady_clock
             TakeLine(move, undo, autoBegin);
             return Progress::Won;
         }
-        if (!IsNew()) {
+        if (!IsNew() || ProvenDead(_board)) {
             RevertSafeMoves(autoBegin);
             _board.Revert(move, undo);
             continue;

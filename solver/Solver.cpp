@@ -150,9 +150,13 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
 
     // Two searches take turns: the best-first look for a win over a streamlined board, which
     // finds most wins in a few hundred positions, and the complete depth-first search, which
-    // also proves losses. The look for a win goes first, alone, for a short while; then each
-    // gets half of what is left (shares of a fifth and of a tenth did no better).
+    // also proves losses. The look for a win goes first, alone, for a short while; then it
+    // gets about a ninth of what is left. The deals it has not won by then are mostly won
+    // by the depth-first search or lost: on random deals given two million positions each, an
+    // even share left 6 % of them undecided drawing one and 11.7 % drawing three, a ninth
+    // 5.2 % and 10.2 %, and none at all no better than a ninth.
     constexpr std::uint64_t firstAlone = 20'000;
+    constexpr std::uint64_t firstChunk = 6'000;
     constexpr std::uint64_t chunk = 50'000;
     detail::BestFirst first(position, true);
     detail::Search proof(position);
@@ -187,7 +191,7 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
             result.cancelled = true;
             break;
         }
-        firstTarget = first.States() + chunk;
+        firstTarget = first.States() + firstChunk;
     }
     result.states = first.States() + proof.States();
     if (result.verdict == Verdict::Won) {

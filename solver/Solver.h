@@ -3,19 +3,27 @@
 // Undecided when the budget of time or positions runs out (or the search is cancelled).
 //
 // Two searches take turns on one budget. A best-first search over a streamlined set of
-// moves looks for a win, the position with the fewest face-down cards first. A depth-first
-// walk of every position the game's rules reach, each visited once (a table of hashed
-// positions, columns taken in any order, so that positions that differ only in the order of
-// their columns count as one), finds wins and proves losses. Cards that no other card can
-// still need go home at once; the stock and the waste are treated as the cards a run of
-// draws can reach, so drawing is never a move of its own; moves that can never help are
-// left out, and a move made only for the next one (a shift, an emptied column) must be
-// followed by it. Every pruning of the walk keeps it complete, so Lost is a proof, up to the
-// chance of two positions sharing a 62-bit hash (about one in ten million for a search of
-// a million positions).
+// moves looks for a win, the position with the fewest face-down cards first: alone at the
+// start, then on a ninth of the budget. A depth-first walk of every position the game's
+// rules reach, each visited once (a table of hashed positions, columns taken in any order,
+// so that positions that differ only in the order of their columns count as one), finds
+// wins and proves losses. Cards that no other card can still need go home at once; the
+// stock and the waste are treated as the cards a run of draws can reach, so drawing is
+// never a move of its own; moves that can never help are left out, and a move made only
+// for the next one (a shift, an emptied column, drawing one without a limit a card laid
+// from the talon or brought down from its foundation) must be followed by it. Every
+// pruning of the walk keeps it complete, so Lost is a proof, up to the chance of two
+// positions sharing a 62-bit hash (about one in ten million for a search of a million
+// positions).
 //
 // Memory grows with the positions searched, some 25 bytes each: a budget of a million
-// positions takes about 30 MB, the default four million about 100 MB.
+// positions takes about 30 MB, the default four million about 100 MB. One core searches
+// some 2.4 (drawing three) to 3.1 (drawing one) million positions a second, so a budget of a second stops on the time
+// before the default count of positions.
+//
+// On the game's random deals, a second each: drawing one 96.4 % are decided (won or proven
+// lost), drawing three 90.8 %; the rest need from a few million to well over forty million
+// positions (quenlow-solve --batch, see the README).
 #pragma once
 
 #include <atomic>

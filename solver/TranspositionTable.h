@@ -22,6 +22,10 @@ public:
     // Seen before with at least that many turn-overs left; records nothing.
     bool Contains(std::uint64_t key, int turnOversLeft) const;
 
+    // Starts fetching the slot a lookup of `key` reads first: the lookup, a moment later,
+    // then need not wait for memory.
+    void Prefetch(std::uint64_t key) const { __builtin_prefetch(&_slots[(key >> 2) & _mask]); }
+
     std::uint64_t Count() const { return _count; }
     bool IsFull() const { return _maxEntries != 0 && _count >= _maxEntries; }
 

@@ -183,4 +183,57 @@ TEST(SolverReference, AgreesWithThePlainSearchOnDeals) {
     EXPECT_GT(lost, 4);
 }
 
+// A deal of the game with each suit's cards below `home` on its foundation: the columns keep
+// their face-down cards above the ones taken out, the stock its order.
+Position DealWithLowCardsHome(int seed, int home, bool drawThree, bool vegas) {
+    Position p = Position::FromDeal(Deal("random", seed, 0), drawThree, vegas);
+    const auto low = [&](rules::CardSerialized c) { return c.number < home; };
+    for (auto& column : p.tableau) {
+        std::erase_if(column, [&](const solver::ColumnCard& c) { return low(c.card); });
+        if (!column.empty()) column.back().faceUp = true;
+    }
+    std::erase_if(p.stock, low);
+    BuildFoundations(p, home, home, home, home);
+    return p;
+}
+
+// Larger positions than the breadth-first walk can decide, against the plain search: the
+// game's deals with their Aces, Twos and Threes home, each mode by itself, so that cards come down
+// from the foundations, are laid from the talon and shifted between twins in every mode.
+TEST(SolverReference, AgreesWithThePlainSearchOnDealsWithTheirLowCardsHome) {
+    struct Case {
+        const char* name;
+        bool drawThree;
+        bool vegas;
+    };
+    const Case cases[] = {
+        {"draw one", false, false},
+        {"draw three", true, false},
+        {"draw one, Vegas", false, true},
+        {"draw three, Vegas", true, true},
+    };
+    int lost = 0;
+    for (const Case& c : cases) {
+        int compared = 0;
+        for (int seed = 1; seed <= 40; ++seed) {
+            const Position p = DealWithLowCardsHome(seed, 3, c.drawThree, c.vegas);
+            ASSERT_EQ(p.Check(), "") << c.name << " seed " << seed;
+            solver::detail::Search plain(p, true);
+            const auto progress = plain.Run(200'000, std::chrono::steady_clock::time_point::max(), nullptr);
+            if (progress == solver::detail::Search::Progress::Paused) continue;
+            const Verdict truth =
+                progress == solver::detail::Search::Progress::Won ? Verdict::Won : Verdict::Lost;
+            const solver::Result r = SolveWithin(p, 2'000'000);
+            EXPECT_EQ(r.verdict, truth) << c.name << " seed " << seed;
+            if (r.verdict == Verdict::Won) {
+                EXPECT_EQ(Umpire(p, r.solution), "") << c.name << " seed " << seed;
+            }
+            ++compared;
+            lost += truth == Verdict::Lost;
+        }
+        EXPECT_GT(compared, 25) << c.name;
+    }
+    EXPECT_GT(lost, 4);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 add_executable(quenlow_solver_tests
   ${CMAKE_CURRENT_LIST_DIR}/SolverFixtures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PositionTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoardKeyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TableTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CraftedPositionsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DealsSolvedTest.cpp

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "solver/Board.h"
+#include "solver/DeadEnd.h"
 
 namespace solver::detail {
 
@@ -15,11 +16,15 @@ struct AutoMove {
     Undo undo;
 };
 
-// A static test that proves a position lost from the cards alone (cards that block each
-// other for good) is asked here, for every new position before its moves are searched: a
-// position it proves lost is left at once, as one whose moves all lead to positions seen
-// before. There is no such test yet, so every position is searched.
-inline bool ProvenDead(const Board&) { return false; }
+// The static test that proves a position lost from the cards alone (DeadEnd.h) is asked
+// for a new position when its move may have brought a dead end about: a card turned over,
+// or the talon changed (a card taken from it, or sent home by the safe moves after it).
+// Between such moves only cards shift between columns and foundations, which gives the test
+// little new; asked at every position it cost more time than it saved.
+inline bool MayHaveDied(const Move& move, const Undo& undo, bool safeMovesPlayed) {
+    return undo.revealed || safeMovesPlayed || move.kind == MoveKind::TalonToColumn ||
+           move.kind == MoveKind::TalonToFoundation;
+}
 
 inline void PlaySafeMoves(Board& board, std::vector<AutoMove>& autos) {
     Move move;

@@ -27,6 +27,10 @@ TEST_F(ShopFaultsTest, OpeningTheShopWhilePreviewsArriveWaitsBehindDownloadingRe
     auto run = Start();
     run->Script("wait 4");
     ASSERT_TRUE(run->FramesUntil([&run] { return run->Shop()["catalogue"]["backs"] == 12; }));
+    // The day's bonus, offered to a new player once the cloud has answered, would cover the
+    // menu: it is claimed first (a busy machine brings it only now).
+    ASSERT_TRUE(run->FramesUntil([&run] { return run->Dump()["bonus"]["known"].get<bool>(); }));
+    if (run->Dump()["bonus"]["offered"].get<bool>()) run->Script("bonus");
     run->Script("shop backgrounds");
     engine::Json waiting = run->Dump();
     EXPECT_EQ(waiting["shop"]["networkPopUp"], "Downloading Resources...");

@@ -77,6 +77,7 @@ GameRun::GameRun(const std::filesystem::path& dataDir, const OnlineSettings& onl
     RegisterFlowCommands(*driver);
     RegisterUiCommands(*driver);
     RegisterOnlineCommands(*driver);
+    RegisterDailyCommands(*driver, {});
     driver->Frames(1);
 }
 

@@ -121,7 +121,7 @@ BestFirst::Progress BestFirst::Run(std::uint64_t stateLimit, std::chrono::steady
                         _table.Insert(_board.DutyKey(), _board.TurnOversLeft()) !=
                             TranspositionTable::Visit::Seen;
             }
-            if (fresh && !(MayHaveDied(move, undo, _autos.size() > autoBegin) && ProvenDead(_board))) {
+            if (fresh && !(MayHaveDied(move, undo) && ProvenDead(_board))) {
                 _nodes.push_back({_expanded, depth, move});
                 Push(std::uint32_t(_nodes.size() - 1), Priority());
             }

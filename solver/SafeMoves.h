@@ -18,12 +18,11 @@ struct AutoMove {
 
 // The static test that proves a position lost from the cards alone (DeadEnd.h) is asked
 // for a new position when its move may have brought a dead end about: a card turned over,
-// or the talon changed (a card taken from it, or sent home by the safe moves after it).
-// Between such moves only cards shift between columns and foundations, which gives the test
-// little new; asked at every position it cost more time than it saved.
-inline bool MayHaveDied(const Move& move, const Undo& undo, bool safeMovesPlayed) {
-    return undo.revealed || safeMovesPlayed || move.kind == MoveKind::TalonToColumn ||
-           move.kind == MoveKind::TalonToFoundation;
+// or a card taken from the talon. Between such moves cards only shift between columns and
+// foundations, which gives the test little new: asked at every position it cost more time
+// than it saved, and asked also after the safe moves home it decided no more deals.
+inline bool MayHaveDied(const Move& move, const Undo& undo) {
+    return undo.revealed || move.kind == MoveKind::TalonToColumn || move.kind == MoveKind::TalonToFoundation;
 }
 
 inline void PlaySafeMoves(Board& board, std::vector<AutoMove>& autos) {

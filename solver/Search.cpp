@@ -69,7 +69,7 @@ Search::Progress Search::Run(std::uint64_t stateLimit, std::chrono::steady_clock
             TakeLine(move, undo, autoBegin);
             return Progress::Won;
         }
-        if (!IsNew() || (MayHaveDied(move, undo, _autos.size() > autoBegin) && ProvenDead(_board))) {
+        if (!IsNew() || (MayHaveDied(move, undo) && ProvenDead(_board))) {
             RevertSafeMoves(autoBegin);
             _board.Revert(move, undo);
             continue;

@@ -131,13 +131,8 @@ TEST_F(WinnableWatchTest, TheSameDealDealtAgainDuringItsLookIsLookedAtAgain) {
 TEST_F(WinnableWatchTest, FramesGoOnWhileTheSolverSearchesWithoutLimit) {
     WinnableWatch& watch = Watch();
     watch.limits = {0, 0};
-    flowtest::LayOutTable(
-        {{"JH", "#6C KD", "#5D #4H KC", "#7D #JD #4D 4C", "#JC #TD #AH #TC TH", "#JS #7H #TS #2H #QC 3S",
-          "#6H #2D #6S #3H #3D #AS 2S"},
-         {"", "", "", ""},
-         "",
-         "#QD #KH #5C #5H #9S #7S #QS #8D #9D #5S #8C #8S #4S #9H #AC #KS #9C #QH #2C #3C #8H "
-         "#6D #AD #7C"});
+    // Random deal 153, drawing one, takes the solver some 16 million positions to win.
+    Play("option draw3 off\noption vegas off\ndeal random 153\n");
     driver->Frames(120);
     ASSERT_TRUE(watch.IsLooking()) << "the solver decided this table within 120 frames: pick a harder one";
     EXPECT_EQ(Answer(), "unknown");

@@ -121,7 +121,9 @@ BestFirst::Progress BestFirst::Run(std::uint64_t stateLimit, std::chrono::steady
                         _table.Insert(_board.DutyKey(), _board.TurnOversLeft()) !=
                             TranspositionTable::Visit::Seen;
             }
-            if (fresh && !(MayHaveDied(move, undo) && ProvenDead(_board))) {
+            // The dead-end test is left to the complete search: here, looking only for a win,
+            // it cost more positions a second than the dead ends it spared.
+            if (fresh) {
                 _nodes.push_back({_expanded, depth, move});
                 Push(std::uint32_t(_nodes.size() - 1), Priority());
             }

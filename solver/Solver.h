@@ -16,17 +16,17 @@
 // positions sharing a 62-bit hash (about one in ten million for a search of a million
 // positions).
 //
-// Before a position's moves are searched it may be proven lost from the cards alone (cards
-// that block each other for good, DeadEnd.h), asked where a move turned a card over or took
-// one from the talon.
+// Before the depth-first walk searches a position's moves, the position may be proven lost
+// from the cards alone (cards that block each other for good, DeadEnd.h), asked where a
+// move turned a card over or took one from the talon.
 //
 // Memory grows with the positions searched, some 25 bytes each: a budget of a million
 // positions takes about 30 MB, the default four million about 100 MB. One core searches
-// some 1.9 (drawing three) to 2.2 (drawing one) million positions a second, so a budget of
+// some 2.1 (drawing three) to 2.3 (drawing one) million positions a second, so a budget of
 // a second stops on the time before the default count of positions.
 //
 // On the game's random deals, a second each: drawing one 97.0 % are decided (won or proven
-// lost), drawing three 92.0 %; the rest need from a few million to well over forty million
+// lost), drawing three 92.2 %; the rest need from a few million to well over forty million
 // positions (quenlow-solve --batch, see the README).
 #pragma once
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "solver/Board.h"
-#include "solver/DeadEnd.h"
 
 namespace solver::detail {
 
@@ -15,15 +14,6 @@ struct AutoMove {
     Move move;
     Undo undo;
 };
-
-// The static test that proves a position lost from the cards alone (DeadEnd.h) is asked
-// for a new position when its move may have brought a dead end about: a card turned over,
-// or a card taken from the talon. Between such moves cards only shift between columns and
-// foundations, which gives the test little new: asked at every position it cost more time
-// than it saved, and asked also after the safe moves home it decided no more deals.
-inline bool MayHaveDied(const Move& move, const Undo& undo) {
-    return undo.revealed || move.kind == MoveKind::TalonToColumn || move.kind == MoveKind::TalonToFoundation;
-}
 
 inline void PlaySafeMoves(Board& board, std::vector<AutoMove>& autos) {
     Move move;

@@ -62,13 +62,11 @@ void Keyboard::Update() {
     // Whether the table is in front costs a walk of the whole tree: asked only when a key
     // came or the table's focus is shown, not on every idle frame.
     const bool focusShown = table && table->Shown();
-    if (!focusShown && input.KeysPressed().empty()) {
-        buttons.Update();
-        return;
+    if (focusShown || !input.KeysPressed().empty()) {
+        const bool front = TableInFront();
+        if (!front && focusShown) table->Hide();
+        for (const engine::KeyPress& key : input.KeysPressed()) Handle(key, front);
     }
-    const bool front = TableInFront();
-    if (!front && focusShown) table->Hide();
-    for (const engine::KeyPress& key : input.KeysPressed()) Handle(key, front);
     buttons.Update();
 }
 

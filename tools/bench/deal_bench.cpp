@@ -104,8 +104,10 @@ void Report(benchmark::State& state, const Frames& frames, std::size_t quads) {
     state.counters["quads"] = double(quads);
 }
 
+// Argument 1: with the save the game makes once the deal has landed; 0: without it.
 void BM_DealFrameStepAndDrawList(benchmark::State& state) {
     Table table;
+    table.withSave = state.range(0) != 0;
     engine::DrawList list;
     Frames frames;
     for (auto _ : state) {
@@ -117,23 +119,7 @@ void BM_DealFrameStepAndDrawList(benchmark::State& state) {
     }
     Report(state, frames, list.Size());
 }
-BENCHMARK(BM_DealFrameStepAndDrawList)->Unit(benchmark::kMillisecond);
-
-void BM_DealFrameStepAndDrawListWithoutTheSave(benchmark::State& state) {
-    Table table;
-    table.withSave = false;
-    engine::DrawList list;
-    Frames frames;
-    for (auto _ : state) {
-        DealFrames(table, state, frames, [&] {
-            table.scene.Step(FRAME);
-            table.Build(list);
-            benchmark::DoNotOptimize(list.Quads().data());
-        });
-    }
-    Report(state, frames, list.Size());
-}
-BENCHMARK(BM_DealFrameStepAndDrawListWithoutTheSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DealFrameStepAndDrawList)->ArgName("save")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_DealFrameSoftwareRender1080x1920(benchmark::State& state) {
     Table table;

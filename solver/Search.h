@@ -47,6 +47,7 @@ private:
 
     Board _board;
     TranspositionTable _table;
+    bool _askDeadEnd;  // after the start (see Search.cpp)
     bool _begun = false;
     std::uint32_t _ticks = 0;
 

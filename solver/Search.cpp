@@ -24,7 +24,10 @@ constexpr std::uint32_t CLOCK_EVERY = 1024;
 }  // namespace
 
 Search::Search(const Position& position, bool plain)
-    : _board(position), _table(0), _askDeadEnd(position.drawThree || position.vegas) {
+    : _board(position),
+      _table(0),
+      _askDeadEnd(position.drawThree || position.vegas),
+      _fileDuties(!position.drawThree || position.vegas) {
     _board.SetPlain(plain);
 }
 
@@ -38,10 +41,19 @@ void Search::TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t la
 
 // A position with a duty is passed over when the same position without the duty has been
 // seen (that one can do all it can and more), or when it has been seen with the same duty.
+// Drawing three without a limit, the duties are only those of shifts and emptied columns,
+// and a position with one is reached again hardly ever (a few in ten thousand): such
+// positions are not filed, which halves the table. Drawing one, cards laid from the talon
+// and brought down from the foundations reach the same position with a duty again and
+// again, and the table must hold them.
 bool Search::IsNew() {
     const int left = _board.TurnOversLeft();
     if (!_board.HasDuty()) return _table.Insert(_board.Key(), left) != TranspositionTable::Visit::Seen;
     if (_table.Contains(_board.Key(), left)) return false;
+    if (!_fileDuties) {
+        ++_unfiled;
+        return true;
+    }
     return _table.Insert(_board.DutyKey(), left) != TranspositionTable::Visit::Seen;
 }
 

@@ -148,6 +148,7 @@ private:
         std::uint64_t allFaceUp = 0;
         std::uint64_t talonInReach = 0;  // cards of the talon the draws can bring to the waste
         std::uint64_t runBases = 0;      // face-up cards on a face-down card or at the bottom
+        std::uint64_t landable = 0;      // face up, in reach, or on top of a foundation and not safe there
         int firstEmpty = -1;
         std::array<std::int8_t, CARDS> topColumn;  // the column a card is on top of, or -1
         // A face-up card's column * MAX_COLUMN + index, gathered only under a duty (the one

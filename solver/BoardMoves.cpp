@@ -118,6 +118,11 @@ Board::Scan Board::Gather(bool places) const {
     }
     ForEachReachable(
         [&](int pointer, bool) { scan.talonInReach |= 1ULL << _talon[std::size_t(pointer - 1)]; });
+    scan.landable = scan.allFaceUp | scan.talonInReach;
+    for (int suit = 0; suit < SUITS; ++suit) {
+        const int count = _foundation[std::size_t(suit)];
+        if (count > 0 && !IsSafeHome(CardId(suit * RANKS + count - 1))) scan.landable |= 1ULL << (suit * RANKS + count - 1);
+    }
     return scan;
 }
 
@@ -145,11 +150,27 @@ bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
 
 // Under a duty the next move must land a card at once: one face up in a column (it is then
 // the lowest of its run: the cards it fits on are the ones a duty is about), one the draws
-// reach, or a foundation's top that may come down.
-bool Board::CanLandNow(const Scan& scan, CardId card) const {
-    if ((scan.allFaceUp | scan.talonInReach) & (1ULL << card)) return true;
-    return _foundation[std::size_t(SuitOf(card))] == RankOf(card) + 1 && !IsSafeHome(card);
-}
+// reach, or a foundation's top that may come down. Gathered once per position as a mask.
+bool Board::CanLandNow(const Scan& scan, CardId card) const { return (scan.landable & (1ULL << card)) != 0; }
+
+namespace {
+
+// The two cards that fit on each card (none on an Ace).
+struct FitTable {
+    std::array<std::uint64_t, CARDS> on{};
+    constexpr FitTable() {
+        for (int c = 0; c < CARDS; ++c) {
+            const int rank = c % RANKS;
+            if (rank == 0) continue;
+            const bool red = c / RANKS == 1 || c / RANKS == 2;
+            const int lower = red ? 0 : 1, upper = red ? 3 : 2;
+            on[std::size_t(c)] = (1ULL << (lower * RANKS + rank - 1)) | (1ULL << (upper * RANKS + rank - 1));
+        }
+    }
+};
+constexpr FitTable FITS;
+
+}  // namespace
 
 // Drawing one without a limit, a card laid from the talon, or brought down from its
 // foundation, must take a card with the next move: the move is made only when one of the two
@@ -160,29 +181,20 @@ bool Board::CanLandNow(const Scan& scan, CardId card) const {
 // of that is enough to leave out most moves that lead nowhere.
 bool Board::CanTakeACard(const Scan& scan, CardId card, bool deep) const {
     if (_plain) return true;
-    const int rank = RankOf(card);
-    if (rank == 0) return false;
-    const int lower = IsRed(card) ? 0 : 1, upper = IsRed(card) ? 3 : 2;
-    for (int otherSuit : {lower, upper}) {
-        const auto fit = CardId(otherSuit * RANKS + rank - 1);
-        const std::uint64_t bit = 1ULL << fit;
-        if (!deep || _streamlined) {
-            if (CanLandNow(scan, fit)) return true;
-            continue;
-        }
-        if (scan.runBases & bit) return true;  // it moves with its whole run
+    const std::uint64_t fits = FITS.on[card] & scan.landable;
+    if (fits == 0) return false;
+    if (!deep || _streamlined || (fits & scan.runBases)) return true;  // a run base moves with its run
+    for (std::uint64_t left = fits; left; left &= left - 1) {
+        const auto fit = CardId(__builtin_ctzll(left));
+        const std::uint64_t bit = left & -left;
         // Face up in the middle of a run, it lies on the card's twin: moving it is a shift.
         if (scan.allFaceUp & bit) {
             if (ShiftHelps(scan, TwinOf(card), fit)) return true;
-            continue;
-        }
-        if (scan.talonInReach & bit) {
+        } else if (scan.talonInReach & bit) {
             if (CanTakeACard(scan, fit, false)) return true;
-            continue;
-        }
-        if (_foundation[std::size_t(otherSuit)] == RankOf(fit) + 1 && !IsSafeHome(fit) &&
-            DescentHelps(scan, fit))
+        } else if (DescentHelps(scan, fit)) {
             return true;
+        }
     }
     return false;
 }

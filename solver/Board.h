@@ -31,6 +31,11 @@ constexpr int RankOf(CardId c) { return c % RANKS; }
 constexpr bool IsRed(CardId c) { return SuitOf(c) == 1 || SuitOf(c) == 2; }
 constexpr CardId IdOf(rules::CardSerialized c) { return CardId(c.suit * RANKS + c.number); }
 constexpr rules::CardSerialized CardOf(CardId c) { return {RankOf(c), SuitOf(c)}; }
+// The other card of the same rank and colour.
+constexpr CardId TwinOf(CardId c) {
+    constexpr int twinSuit[SUITS] = {3, 2, 1, 0};
+    return CardId(twinSuit[SuitOf(c)] * RANKS + RankOf(c));
+}
 // `upper` may lie on `lower` in a column.
 constexpr bool Fits(CardId upper, CardId lower) {
     return RankOf(upper) + 1 == RankOf(lower) && IsRed(upper) != IsRed(lower);
@@ -134,6 +139,7 @@ public:
 
 private:
     bool IsSafeHome(CardId card) const;
+    static bool IsSafeHomeWith(const std::array<std::uint8_t, SUITS>& foundation, CardId card);
     bool TurnOverAllowed() const { return _turnOversLeft > 0; }
     template <class Visit>
     void ForEachReachable(Visit visit) const;
@@ -142,6 +148,7 @@ private:
         std::uint64_t allFaceUp = 0;
         std::uint64_t talonInReach = 0;  // cards of the talon the draws can bring to the waste
         std::uint64_t runBases = 0;      // face-up cards on a face-down card or at the bottom
+        std::uint64_t landable = 0;      // face up, in reach, or on top of a foundation and not safe there
         int firstEmpty = -1;
         std::array<std::int8_t, CARDS> topColumn;  // the column a card is on top of, or -1
         // A face-up card's column * MAX_COLUMN + index, gathered only under a duty (the one
@@ -157,7 +164,8 @@ private:
     bool IsHome(CardId card) const { return _foundation[std::size_t(SuitOf(card))] > RankOf(card); }
     bool ShiftHelps(const Scan& scan, CardId bare, CardId moved) const;
     bool DescentHelps(const Scan& scan, CardId card) const;
-    bool CanTakeACard(const Scan& scan, CardId card) const;
+    bool DescentFollows(const Scan& scan, CardId card) const;
+    bool CanTakeACard(const Scan& scan, CardId card, bool deep) const;
     bool CanLandNow(const Scan& scan, CardId card) const;
     template <class Visit>
     void ForEachHost(const Scan& scan, CardId card, Visit visit) const {

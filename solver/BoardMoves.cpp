@@ -31,19 +31,20 @@ void Board::ForEachHost(int onlyTarget, const Scan& scan, CardId card, Visit vis
     }
 }
 
-bool Board::IsSafeHome(CardId card) const {
+bool Board::IsSafeHome(CardId card) const { return IsSafeHomeWith(_foundation, card); }
+
+bool Board::IsSafeHomeWith(const std::array<std::uint8_t, SUITS>& foundation, CardId card) {
     // A card may go home for good when every card that could ever lie on it in a column is
     // home already: both next-lower cards of the other colour, and, since those could come
     // back down to carry a card, the card two lower of its own colour in the other suit.
     // (Aces carry nothing; a Two carries only an Ace, which is better off home.)
     const int rank = RankOf(card);
     if (rank <= 1) return true;
-    const int suit = SuitOf(card);
     const bool red = IsRed(card);
     const int other1 = red ? 0 : 1, other2 = red ? 3 : 2;
-    const int sameColour = suit == 0 ? 3 : suit == 3 ? 0 : suit == 1 ? 2 : 1;
-    return _foundation[std::size_t(other1)] >= rank && _foundation[std::size_t(other2)] >= rank &&
-           _foundation[std::size_t(sameColour)] >= rank - 1;
+    const int sameColour = SuitOf(TwinOf(card));
+    return foundation[std::size_t(other1)] >= rank && foundation[std::size_t(other2)] >= rank &&
+           foundation[std::size_t(sameColour)] >= rank - 1;
 }
 
 bool Board::FindSafeMove(Move& move) const {
@@ -117,6 +118,11 @@ Board::Scan Board::Gather(bool places) const {
     }
     ForEachReachable(
         [&](int pointer, bool) { scan.talonInReach |= 1ULL << _talon[std::size_t(pointer - 1)]; });
+    scan.landable = scan.allFaceUp | scan.talonInReach;
+    for (int suit = 0; suit < SUITS; ++suit) {
+        const int count = _foundation[std::size_t(suit)];
+        if (count > 0 && !IsSafeHome(CardId(suit * RANKS + count - 1))) scan.landable |= 1ULL << (suit * RANKS + count - 1);
+    }
     return scan;
 }
 
@@ -137,28 +143,59 @@ bool Board::ShiftHelps(const Scan& scan, CardId bare, CardId moved) const {
     if (_plain) return true;
     if (_foundation[std::size_t(SuitOf(bare))] == RankOf(bare)) return true;
     // The other card that fits on `bare`: the moved card's twin.
-    const int suit = SuitOf(moved);
-    const int twinSuit = suit == 0 ? 3 : suit == 3 ? 0 : suit == 1 ? 2 : 1;
-    const auto twin = CardId(twinSuit * RANKS + RankOf(moved));
+    const CardId twin = TwinOf(moved);
     if (_streamlined) return ((scan.runBases | scan.talonInReach) & (1ULL << twin)) != 0;
     return CanLandNow(scan, twin);
 }
 
 // Under a duty the next move must land a card at once: one face up in a column (it is then
 // the lowest of its run: the cards it fits on are the ones a duty is about), one the draws
-// reach, or a foundation's top that may come down.
-bool Board::CanLandNow(const Scan& scan, CardId card) const {
-    if ((scan.allFaceUp | scan.talonInReach) & (1ULL << card)) return true;
-    return _foundation[std::size_t(SuitOf(card))] == RankOf(card) + 1 && !IsSafeHome(card);
-}
+// reach, or a foundation's top that may come down. Gathered once per position as a mask.
+bool Board::CanLandNow(const Scan& scan, CardId card) const { return (scan.landable & (1ULL << card)) != 0; }
 
-bool Board::CanTakeACard(const Scan& scan, CardId card) const {
+namespace {
+
+// The two cards that fit on each card (none on an Ace).
+struct FitTable {
+    std::array<std::uint64_t, CARDS> on{};
+    constexpr FitTable() {
+        for (int c = 0; c < CARDS; ++c) {
+            const int rank = c % RANKS;
+            if (rank == 0) continue;
+            const bool red = c / RANKS == 1 || c / RANKS == 2;
+            const int lower = red ? 0 : 1, upper = red ? 3 : 2;
+            on[std::size_t(c)] = (1ULL << (lower * RANKS + rank - 1)) | (1ULL << (upper * RANKS + rank - 1));
+        }
+    }
+};
+constexpr FitTable FITS;
+
+}  // namespace
+
+// Drawing one without a limit, a card laid from the talon, or brought down from its
+// foundation, must take a card with the next move: the move is made only when one of the two
+// cards that fit on it will be offered then. The test follows the rules the next position's
+// moves are made by, taken on this position, where they give the same answers (the card that
+// moves is of another rank than the ones they look at); where it cannot tell, it says yes.
+// `deep` says whether a card it would take from the talon is itself asked the same; one level
+// of that is enough to leave out most moves that lead nowhere.
+bool Board::CanTakeACard(const Scan& scan, CardId card, bool deep) const {
     if (_plain) return true;
-    const int rank = RankOf(card);
-    if (rank == 0) return false;
-    const int lower = IsRed(card) ? 0 : 1, upper = IsRed(card) ? 3 : 2;
-    for (int otherSuit : {lower, upper})
-        if (CanLandNow(scan, CardId(otherSuit * RANKS + rank - 1))) return true;
+    const std::uint64_t fits = FITS.on[card] & scan.landable;
+    if (fits == 0) return false;
+    if (!deep || _streamlined || (fits & scan.runBases)) return true;  // a run base moves with its run
+    for (std::uint64_t left = fits; left; left &= left - 1) {
+        const auto fit = CardId(__builtin_ctzll(left));
+        const std::uint64_t bit = left & -left;
+        // Face up in the middle of a run, it lies on the card's twin: moving it is a shift.
+        if (scan.allFaceUp & bit) {
+            if (ShiftHelps(scan, TwinOf(card), fit)) return true;
+        } else if (scan.talonInReach & bit) {
+            if (CanTakeACard(scan, fit, false)) return true;
+        } else if (DescentHelps(scan, fit)) {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -180,6 +217,28 @@ bool Board::DescentHelps(const Scan& scan, CardId card) const {
     return false;
 }
 
+// Drawing one without a limit, a card brought down from its foundation must take a card with
+// the next move, or another card comes down after it: the descent is made only when one of
+// those will be offered then (see CanTakeACard; where the test cannot tell, it says yes).
+bool Board::DescentFollows(const Scan& scan, CardId card) const {
+    if (_plain || _streamlined) return true;
+    if (CanTakeACard(scan, card, true)) return true;
+    // Another descent, from the foundations as they will be.
+    std::array<std::uint8_t, SUITS> after = _foundation;
+    --after[std::size_t(SuitOf(card))];
+    for (int suit = 0; suit < SUITS; ++suit) {
+        const int count = after[std::size_t(suit)];
+        if (count == 0) continue;
+        const auto next = CardId(suit * RANKS + count - 1);
+        if (IsSafeHomeWith(after, next) || !DescentHelps(scan, next)) continue;
+        if (RankOf(next) == KING) return true;
+        bool hosted = false;
+        ForEachHost(-1, scan, next, [&](int) { hosted = true; });
+        if (hosted) return true;
+    }
+    return false;
+}
+
 void Board::AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const {
     const int firstEmpty = scan.firstEmpty;
     // Drawing one without a limit, a card laid from the talon has a duty: only worth it when
@@ -192,7 +251,7 @@ void Board::AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const {
         if (scan.homeMoves && _foundation[std::size_t(SuitOf(card))] == RankOf(card))
             moves.push_back(
                 {MoveKind::TalonToFoundation, 0, 0, index, turnOver, std::int16_t(SCORE_TALON_HOME - cost)});
-        if (laidWithDuty && !CanTakeACard(scan, card)) return;
+        if (laidWithDuty && !CanTakeACard(scan, card, true)) return;
         if (RankOf(card) == KING) {
             if (firstEmpty >= 0 && (scan.onlyTarget < 0 || scan.onlyTarget == firstEmpty))
                 moves.push_back({MoveKind::TalonToColumn, 0, std::uint8_t(firstEmpty), index, turnOver,
@@ -313,11 +372,13 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
     // straight home again could carry nothing that is not home. After a descent another may
     // follow onto any column.
     const int descentTarget = _afterDescent ? -1 : scan.onlyTarget;
+    const bool descentWithDuty = _drawCount == 1 && _unlimited;
     for (int suit = 0; suit < SUITS; ++suit) {
         const int count = _foundation[std::size_t(suit)];
         if (count == 0) continue;
         const auto card = CardId(suit * RANKS + count - 1);
         if (IsSafeHome(card) || !DescentHelps(scan, card)) continue;
+        if (descentWithDuty && !DescentFollows(scan, card)) continue;
         if (RankOf(card) == KING) {
             if (firstEmpty >= 0 && (descentTarget < 0 || descentTarget == firstEmpty))
                 moves.push_back({MoveKind::FoundationToColumn, std::uint8_t(suit), std::uint8_t(firstEmpty),

@@ -10,6 +10,10 @@ namespace {
 // or a card taken from the talon. Between such moves cards only shift between columns and
 // foundations, which gives the test little new: asked at every position it cost more time
 // than it saved, and asked also after the safe moves home it decided no more deals.
+// Drawing one without a limit on turn-overs every card of the talon is always in reach, and
+// the test seldom finds a dead end after the deal: there it is asked only at the start (on a
+// thousand random deals it called lost one position in ninety of those it was asked, and
+// without it the search, a third faster, decided more of them).
 bool MayHaveDied(const Move& move, const Undo& undo) {
     return undo.revealed || move.kind == MoveKind::TalonToColumn || move.kind == MoveKind::TalonToFoundation;
 }
@@ -19,7 +23,13 @@ constexpr std::uint32_t CLOCK_EVERY = 1024;
 
 }  // namespace
 
-Search::Search(const Position& position, bool plain) : _board(position), _table(0) { _board.SetPlain(plain); }
+Search::Search(const Position& position, bool plain)
+    : _board(position),
+      _table(0),
+      _askDeadEnd(position.drawThree || position.vegas),
+      _fileDuties(!position.drawThree || position.vegas) {
+    _board.SetPlain(plain);
+}
 
 void Search::PlaySafeMoves() { detail::PlaySafeMoves(_board, _autos); }
 
@@ -31,10 +41,19 @@ void Search::TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t la
 
 // A position with a duty is passed over when the same position without the duty has been
 // seen (that one can do all it can and more), or when it has been seen with the same duty.
+// Drawing three without a limit, the duties are only those of shifts and emptied columns,
+// and a position with one is reached again hardly ever (a few in ten thousand): such
+// positions are not filed, which halves the table. Drawing one, cards laid from the talon
+// and brought down from the foundations reach the same position with a duty again and
+// again, and the table must hold them.
 bool Search::IsNew() {
     const int left = _board.TurnOversLeft();
     if (!_board.HasDuty()) return _table.Insert(_board.Key(), left) != TranspositionTable::Visit::Seen;
     if (_table.Contains(_board.Key(), left)) return false;
+    if (!_fileDuties) {
+        ++_unfiled;
+        return true;
+    }
     return _table.Insert(_board.DutyKey(), left) != TranspositionTable::Visit::Seen;
 }
 
@@ -80,7 +99,7 @@ Search::Progress Search::Run(std::uint64_t stateLimit, std::chrono::steady_clock
             TakeLine(move, undo, autoBegin);
             return Progress::Won;
         }
-        if (!IsNew() || (MayHaveDied(move, undo) && ProvenDead(_board))) {
+        if (!IsNew() || (_askDeadEnd && MayHaveDied(move, undo) && ProvenDead(_board))) {
             RevertSafeMoves(autoBegin);
             _board.Revert(move, undo);
             continue;

@@ -28,7 +28,8 @@ public:
 
     // The moves from the start to the won position, safe moves included.
     const std::vector<Played>& Line() const { return _line; }
-    std::uint64_t States() const { return _table.Count(); }
+    // The positions searched: those filed in the table and those passed through unfiled.
+    std::uint64_t States() const { return _table.Count() + _unfiled; }
 
 private:
     struct Frame {
@@ -47,6 +48,9 @@ private:
 
     Board _board;
     TranspositionTable _table;
+    bool _askDeadEnd;  // after the start (see Search.cpp)
+    bool _fileDuties;  // positions with a duty (see IsNew)
+    std::uint64_t _unfiled = 0;
     bool _begun = false;
     std::uint32_t _ticks = 0;
 

@@ -60,6 +60,7 @@ Board::Board(const Position& position) {
         while (down < int(column.size()) && !column[std::size_t(down)].faceUp) ++down;
         _down[std::size_t(c)] = std::uint8_t(down);
         SetColumnHash(c, _columnHash[std::size_t(c)] ^ Z().down[0] ^ Z().down[std::size_t(down)]);
+        for (int at = 0; at < down; ++at) _faceUp &= ~(1ULL << _column[std::size_t(c)][std::size_t(at)]);
     }
     for (const auto& pile : position.foundations)
         if (!pile.empty()) SetFoundation(pile[0].suit, int(pile.size()));
@@ -80,6 +81,8 @@ void Board::PushCard(int column, CardId card) {
     const auto c = std::size_t(column);
     const int at = _length[c]++;
     _column[c][std::size_t(at)] = card;
+    _faceUp |= 1ULL << card;  // the deal's face-down cards are turned down after
+    _placeOf[card] = std::uint8_t(column * MAX_COLUMN + at);
     SetColumnHash(column, _columnHash[c] ^ Z().column[std::size_t(at)][card]);
 }
 
@@ -87,6 +90,7 @@ CardId Board::PopCard(int column) {
     const auto c = std::size_t(column);
     const int at = --_length[c];
     const CardId card = _column[c][std::size_t(at)];
+    _faceUp &= ~(1ULL << card);
     SetColumnHash(column, _columnHash[c] ^ Z().column[std::size_t(at)][card]);
     return card;
 }
@@ -99,6 +103,7 @@ void Board::MoveRun(int from, int start, int to) {
     for (int i = start; i < _length[f]; ++i, ++at) {
         const CardId card = _column[f][std::size_t(i)];
         _column[t][std::size_t(at)] = card;
+        _placeOf[card] = std::uint8_t(to * MAX_COLUMN + at);
         fromHash ^= Z().column[std::size_t(i)][card];
         toHash ^= Z().column[std::size_t(at)][card];
     }
@@ -112,6 +117,7 @@ bool Board::RevealTop(int column) {
     const auto c = std::size_t(column);
     if (_length[c] == 0 || _down[c] < _length[c]) return false;
     const int down = _down[c]--;
+    _faceUp |= 1ULL << _column[c][std::size_t(down - 1)];
     SetColumnHash(column, _columnHash[c] ^ Z().down[std::size_t(down)] ^ Z().down[std::size_t(down - 1)]);
     return true;
 }
@@ -119,6 +125,7 @@ bool Board::RevealTop(int column) {
 void Board::HideTop(int column) {
     const auto c = std::size_t(column);
     const int down = _down[c]++;
+    _faceUp &= ~(1ULL << _column[c][std::size_t(down)]);
     SetColumnHash(column, _columnHash[c] ^ Z().down[std::size_t(down)] ^ Z().down[std::size_t(down + 1)]);
 }
 

@@ -151,16 +151,13 @@ private:
         std::uint64_t landable = 0;      // face up, in reach, or on top of a foundation and not safe there
         int firstEmpty = -1;
         std::array<std::int8_t, CARDS> topColumn;  // the column a card is on top of, or -1
-        // A face-up card's column * MAX_COLUMN + index, gathered only under a duty (the one
-        // use of it); any other entry is left unset.
-        std::array<std::uint8_t, CARDS> upAt;
         // Where moves may go: all columns, or under a duty the one column, with moves home
         // only from that column (for a bared card) or none.
         int onlyTarget = -1;
         bool homeMoves = true;
         int homeFrom = -1;
     };
-    Scan Gather(bool places) const;
+    Scan Gather() const;
     bool IsHome(CardId card) const { return _foundation[std::size_t(SuitOf(card))] > RankOf(card); }
     bool ShiftHelps(const Scan& scan, CardId bare, CardId moved) const;
     bool DescentHelps(const Scan& scan, CardId card) const;
@@ -195,6 +192,11 @@ private:
     std::array<std::array<CardId, MAX_COLUMN>, COLUMNS> _column{};
     std::array<std::uint8_t, COLUMNS> _length{};
     std::array<std::uint8_t, COLUMNS> _down{};
+    // Kept up to date move by move, since every position's moves ask them: the cards face up
+    // in the columns, and where each card of the columns lies (column * MAX_COLUMN + index;
+    // other entries are stale).
+    std::uint64_t _faceUp = 0;
+    std::array<std::uint8_t, CARDS> _placeOf{};
     std::array<std::uint8_t, SUITS> _foundation{};
     std::array<CardId, MAX_TALON> _talon{};
     int _talonLength = 0;

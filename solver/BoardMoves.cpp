@@ -100,7 +100,7 @@ void Board::ForEachReachable(Visit visit) const {
     if (_talonLength > 0) offer(_talonLength, true);
 }
 
-Board::Scan Board::Gather(bool places) const {
+Board::Scan Board::Gather() const {
     Scan scan;
     scan.topColumn.fill(-1);
     for (int c = 0; c < COLUMNS; ++c) {
@@ -110,12 +110,9 @@ Board::Scan Board::Gather(bool places) const {
             continue;
         }
         scan.topColumn[_column[i][_length[i] - 1u]] = std::int8_t(c);
-        for (int at = _down[i]; at < _length[i]; ++at) scan.allFaceUp |= 1ULL << _column[i][std::size_t(at)];
-        if (places)
-            for (int at = _down[i]; at < _length[i]; ++at)
-                scan.upAt[_column[i][std::size_t(at)]] = std::uint8_t(c * MAX_COLUMN + at);
         scan.runBases |= 1ULL << _column[i][_down[i]];
     }
+    scan.allFaceUp = _faceUp;
     ForEachReachable(
         [&](int pointer, bool) { scan.talonInReach |= 1ULL << _talon[std::size_t(pointer - 1)]; });
     scan.landable = scan.allFaceUp | scan.talonInReach;
@@ -362,7 +359,7 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
             for (int suit : {first, second}) {
                 const auto card = CardId(suit * RANKS + rank);
                 if (rank < 0 || !(scan.allFaceUp & (1ULL << card))) continue;
-                const int at = scan.upAt[card];
+                const int at = _placeOf[card];
                 AddRunMove(scan, at / MAX_COLUMN, at % MAX_COLUMN, kingWaiting, moves);
             }
         }
@@ -394,7 +391,7 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
 
 void Board::Generate(std::vector<Move>& moves) const {
     const std::size_t first = moves.size();
-    Scan scan = Gather(_landColumn >= 0);
+    Scan scan = Gather();
     if (_landColumn >= 0) {
         // Only moves that meet the duty are made at all.
         scan.onlyTarget = _landColumn;

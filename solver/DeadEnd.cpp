@@ -79,7 +79,7 @@ private:
     bool Moved(Mask need) const { return (_moved & need) == need; }
     bool Split(Mask need) const { return (_split & need) == need; }
     bool ReachesHome(CardId c) const { return RankOf(c) <= _reach[std::size_t(SuitOf(c))]; }
-    Mask HostNeed(CardId host, CardId z) const;
+    bool HostReady(CardId host, CardId z) const;
     bool CanLand(CardId z) const;
     bool CanSplit(int column, int index) const;
     void Gather(CardId c) { _moved |= Bit(c); }
@@ -96,13 +96,6 @@ private:
     // What must have separated from the card before it can take another on it: in a column
     // the card on it, elsewhere the card itself (whose move is a separation).
     std::array<Mask, CARDS> _bare;
-    // What must have separated before each card but a King can land on each of its two
-    // hosts at its first move; a card's own bit where it never can (no card needs itself to
-    // have moved before its first move).
-    std::array<std::array<Mask, 2>, CARDS> _hostNeed;
-    // And what must have moved (perhaps riding on a run) before it: a host that lies above a
-    // face-down card in its column has left it.
-    std::array<std::array<Mask, 2>, CARDS> _hostGone;
     std::array<Mask, COLUMNS> _inColumn{};
     Mask _bottoms = 0;  // the bottom cards of the columns that hold cards
     bool _emptyNow = false;
@@ -145,28 +138,18 @@ Blockade::Blockade(const Board& board) : _board(board) {
         _cover[c] = j + 1 < waste ? Bit(board.TalonCard(j + 1)) : 0;
         _talonLeft |= Bit(c);
     }
-    for (int suit = 0; suit < SUITS; ++suit) {
-        const bool red = suit == 1 || suit == 2;
-        const int first = red ? 0 : 1, second = red ? 3 : 2;
-        for (int rank = 0; rank < KING; ++rank) {
-            const auto z = CardId(suit * RANKS + rank);
-            const auto host0 = CardId(first * RANKS + rank + 1), host1 = CardId(second * RANKS + rank + 1);
-            _hostNeed[z][0] = HostNeed(host0, z);
-            _hostNeed[z][1] = HostNeed(host1, z);
-            _hostGone[z][0] = SameColumn(_at[host0], _at[z]) && _at[host0] > _at[z] ? Bit(host0) : 0;
-            _hostGone[z][1] = SameColumn(_at[host1], _at[z]) && _at[host1] > _at[z] ? Bit(host1) : 0;
-        }
-    }
 }
 
-// What must have separated before `host` can be on top of a column, ready to take `z`, at
-// z's first move.
-Mask Blockade::HostNeed(CardId host, CardId z) const {
+// Whether `host` can be on top of a column, ready to take `z`, at z's first move: the card
+// on it has separated from it. (Asked when needed rather than laid out for every card, which
+// cost more than the rounds that use it.)
+bool Blockade::HostReady(CardId host, CardId z) const {
     if (SameColumn(_at[host], _at[z])) {
-        if (_at[host] < _at[z]) return Bit(z);  // under z, which has not moved
-        return _bare[host];                     // above z: it has left too (`_hostGone`)
+        if (_at[host] < _at[z]) return false;  // under z, which has not moved
+        // Above z, which is face down: it has left the column too, maybe riding on a run.
+        if (!(_moved & Bit(host))) return false;
     }
-    return _bare[host];
+    return Split(_bare[host]);
 }
 
 // Whether z, as the lowest card of a run, has somewhere in a column to go.
@@ -176,8 +159,10 @@ bool Blockade::CanLand(CardId z) const {
         const Mask own = _at[z] < IN_TALON ? _inColumn[_at[z] >> 5] : 0;
         return (_split & _bottoms & ~own) != 0;
     }
-    return (Split(_hostNeed[z][0]) && Moved(_hostGone[z][0])) ||
-           (Split(_hostNeed[z][1]) && Moved(_hostGone[z][1]));
+    const int rank = RankOf(z) + 1;
+    const bool red = IsRed(z);
+    return HostReady(CardId((red ? 0 : 1) * RANKS + rank), z) ||
+           HostReady(CardId((red ? 3 : 2) * RANKS + rank), z);
 }
 
 // Whether the face-up card at `index` of `column`, lying on a face-up card, can move off it

@@ -2,6 +2,7 @@
 // off the card it lies on: riding along leaves the card under it covered. Crafted positions
 // both ways, and the test held to a walk of the game's rules alone on small positions, where
 // it must never call lost a position that the walk wins.
+#include <cstdio>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -83,26 +84,37 @@ TEST(DeadEndRiders, CraftedPositions) {
     }
 }
 
-// Every position on the winning lines of many deals, in every mode, can be won.
-TEST(DeadEndRiders, NeverOnTheWinningLinesOfManyDeals) {
+// Every position on the winning lines of the deals `first` to `last`, in every mode, can
+// be won: none may be called lost. Returns how many were checked.
+int CheckWinningLines(int first, int last, std::uint64_t states) {
     int checked = 0;
-    for (int seed = 41; seed <= 120; ++seed)
+    for (int seed = first; seed <= last; ++seed)
         for (int mode = 0; mode < 3; ++mode) {
             const bool drawThree = mode > 0, vegas = mode == 2;
             const Position start = Position::FromDeal(Deal("random", seed, 0), drawThree, vegas);
-            const solver::Result r = SolveWithin(start, 100'000);
+            const solver::Result r = SolveWithin(start, states);
             if (r.verdict != Verdict::Won) continue;
             solver::Table table(start);
             for (std::size_t i = 0; i <= r.solution.size(); ++i) {
-                ASSERT_FALSE(Dead(table.GetPosition()))
+                EXPECT_FALSE(Dead(table.GetPosition()))
                     << "random " << seed << " mode " << mode << " before step " << i + 1;
                 ++checked;
-                if (i < r.solution.size()) {
-                    ASSERT_TRUE(table.Apply(r.solution[i]));
+                if (i < r.solution.size() && !table.Apply(r.solution[i])) {
+                    ADD_FAILURE() << "random " << seed << " mode " << mode << " step " << i + 1;
+                    break;
                 }
             }
         }
-    EXPECT_GT(checked, 15'000);
+    return checked;
+}
+
+TEST(DeadEndRiders, NeverOnTheWinningLinesOfManyDeals) {
+    EXPECT_GT(CheckWinningLines(41, 120, 100'000), 15'000);
+}
+
+// The same on thousands of deals, run by hand (--gtest_also_run_disabled_tests): some minutes.
+TEST(DeadEndRiders, DISABLED_NeverOnTheWinningLinesOfThousandsOfDeals) {
+    std::printf("positions checked: %d\n", CheckWinningLines(1000, 4000, 400'000));
 }
 
 std::string KeyOf(const Position& p) {

@@ -84,6 +84,7 @@ private:
     bool CanSplit(int column, int index) const;
     void Gather(CardId c) { _moved |= Bit(c); }
     void Separate(CardId c);
+    void Reach(int suit);
     void SweepFoundations();
     void SweepTalon();
     void SweepColumn(int column);
@@ -178,9 +179,17 @@ bool Blockade::CanSplit(int column, int index) const {
 void Blockade::Separate(CardId c) {
     _moved |= Bit(c);
     _split |= Bit(c);
-    const int suit = SuitOf(c);
+    Reach(SuitOf(c));
+}
+
+// A card gets home once it has moved off the card under it and the card on it now has
+// separated from it (which may come later: each separation asks again for every suit).
+void Blockade::Reach(int suit) {
     auto& reach = _reach[std::size_t(suit)];
-    while (reach < RANKS && (_split & Bit(suit * RANKS + reach))) ++reach;
+    for (; reach < RANKS; ++reach) {
+        const auto c = std::size_t(suit * RANKS + reach);
+        if (!(_split & Bit(int(c))) || !Split(_cover[c])) break;
+    }
 }
 
 void Blockade::SweepFoundations() {
@@ -247,6 +256,7 @@ bool Blockade::Lost() {
         SweepFoundations();
         SweepTalon();
         for (int k = 0; k < COLUMNS; ++k) SweepColumn(k);
+        for (int suit = 0; suit < SUITS; ++suit) Reach(suit);
         bool complete = true;
         for (int reach : _reach) complete = complete && reach == RANKS;
         if (complete) return false;

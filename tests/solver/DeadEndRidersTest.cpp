@@ -64,6 +64,24 @@ Position TwinBelowInTheSameColumn() {
     return p;
 }
 
+// The Five of Diamonds can move off the Six of Clubs onto the Six of Spades, but the Four
+// of Clubs rides on it for good: its other red Five and its Three lie under the Six of
+// Diamonds, which can only go home, after the Five. A card gets home only once the card on
+// it has left it too. With the Five of Hearts in the stock instead, the Four moves onto it.
+Position HomeUnderARider(bool fiveInTheStock) {
+    Position p;
+    BuildFoundations(p, 2, 4, 4, 5);
+    p.tableau[0] = Column(fiveInTheStock ? "[7C 7S 3C] 6D" : "[7C 7S 5H 3C] 6D");
+    p.tableau[1] = Column("6C 5D 4C");
+    p.tableau[2] = Column("6S");
+    p.tableau[3] = Column("KH QS JH TS 9H 8S");
+    p.tableau[4] = Column("KC QD JC TD 9C 8D");
+    p.tableau[5] = Column("KS QH JS TH 9S 8H");
+    p.tableau[6] = Column("KD QC");
+    p.stock = Cards(fiveInTheStock ? "8C TC 7D 9D JD 6H 7H 5C 5H" : "8C TC 7D 9D JD 6H 7H 5C");
+    return p;
+}
+
 TEST(DeadEndRiders, CraftedPositions) {
     struct Case {
         const char* name;
@@ -75,6 +93,8 @@ TEST(DeadEndRiders, CraftedPositions) {
         {"the same when the rider can go home", RiderOnItsHost(true), false},
         {"a host that rides away from the card it is wanted by", HostRidesAway(), false},
         {"a rider moving onto a twin lower in its column", TwinBelowInTheSameColumn(), false},
+        {"a card that moves on but never goes home under its rider", HomeUnderARider(false), true},
+        {"the same when the rider has somewhere to go", HomeUnderARider(true), false},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.position.Check(), "") << c.name;

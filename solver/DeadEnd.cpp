@@ -11,7 +11,7 @@
 // are first moves made strictly before, at earlier steps of the line; so, by induction over
 // the steps of any line, every first move the line makes is gathered. Alongside, `reach[s]`
 // counts the cards of suit s that can get home: those home now, then each next card of the
-// suit once it is gathered (it reaches its foundation no sooner than its first move, and
+// suit once it can (see below: it reaches its foundation no sooner than its first move, and
 // after the card below it). A won line brings every card home, so a suit that can never be
 // completed proves the position lost.
 //
@@ -46,10 +46,11 @@
 // it has separated from it, and the card below it in its suit got home). For every other
 // card the first move is a separation. Wherever the rules above need a card "to have moved
 // off" another one (so that the other is on top, ready to take a card or to go home), they
-// ask for its separation; and a card gets home no sooner than its separation. A card that
-// can only ride along with the run under it then leaves the card it lies on covered: a
-// Seven of Clubs on the Eight of Diamonds that nothing else can take keeps that Eight from
-// the Seven of Spades for good.
+// ask for its separation. A card gets home no sooner than its separation, nor before the
+// card lying on it now has separated from it (it is on top when it goes). A card that can
+// only ride along with the run under it then leaves the card it lies on covered: a Seven of
+// Clubs on the Eight of Diamonds that nothing else can take keeps that Eight from the Seven
+// of Spades for good, and keeps it from going home wherever it moves.
 //
 // Everything else that could narrow the moves is left out, which can only gather more: cards
 // in the talon are taken as reachable whenever they are needed (but see rule 1), any card in

@@ -82,6 +82,7 @@ private:
     bool ReachesHome(CardId c) const { return RankOf(c) <= _reach[std::size_t(SuitOf(c))]; }
     bool HostReady(CardId host, CardId z) const;
     bool CanLand(CardId z) const;
+    bool IsBare(CardId host) const;
     bool CanSplit(int column, int index) const;
     void Gather(CardId c) { _moved |= Bit(c); }
     void Separate(CardId c);
@@ -101,7 +102,9 @@ private:
     std::array<Mask, COLUMNS> _inColumn{};
     Mask _bottoms = 0;  // the bottom cards of the columns that hold cards
     bool _emptyNow = false;
-    Mask _talonLeft = 0;  // the cards of the talon not gathered yet
+    Mask _talonLeft = 0;    // the cards of the talon not gathered yet
+    Mask _talonUnlaid = 0;  // and those not yet laid in a column
+    Mask _talon = 0;
     Mask _moved = 0;
     Mask _split = 0;  // within `_moved`
     std::array<int, SUITS> _reach{};
@@ -140,6 +143,7 @@ Blockade::Blockade(const Board& board) : _board(board) {
         _cover[c] = j + 1 < waste ? Bit(board.TalonCard(j + 1)) : 0;
         _talonLeft |= Bit(c);
     }
+    _talon = _talonUnlaid = _talonLeft;
 }
 
 // Whether `host` can be on top of a column, ready to take `z`, at z's first move: the card
@@ -151,6 +155,15 @@ bool Blockade::HostReady(CardId host, CardId z) const {
         // Above z, which is face down: it has left the column too, maybe riding on a run.
         if (!(_moved & Bit(host))) return false;
     }
+    return IsBare(host);
+}
+
+// Whether a card can be on top of a column, free to take another: the card on it has
+// separated from it; a card of the talon has been laid in a column (going home is not
+// enough: to take a card it would then come down, which needs a place in a column too); a
+// card home has come down.
+bool Blockade::IsBare(CardId host) const {
+    if (_talon & Bit(host)) return !(_talonUnlaid & Bit(host));
     return Split(_bare[host]);
 }
 
@@ -174,7 +187,7 @@ bool Blockade::CanSplit(int column, int index) const {
     const CardId under = _board.CardAt(column, index - 1);
     const int suit = SuitOf(under);
     const int twinSuit = suit == 0 ? 3 : suit == 3 ? 0 : suit == 1 ? 2 : 1;
-    return Split(_bare[std::size_t(twinSuit * RANKS + RankOf(under))]);
+    return IsBare(CardId(twinSuit * RANKS + RankOf(under)));
 }
 
 void Blockade::Separate(CardId c) {
@@ -205,11 +218,16 @@ void Blockade::SweepFoundations() {
 }
 
 void Blockade::SweepTalon() {
-    for (Mask left = _talonLeft; left; left &= left - 1) {
+    for (Mask left = _talonUnlaid; left; left &= left - 1) {
         const auto c = CardId(__builtin_ctzll(left));
-        if (Moved(_cover[c]) && (ReachesHome(c) || CanLand(c))) {
-            Separate(c);
+        if (!Moved(_cover[c])) continue;
+        if (CanLand(c)) {
+            _talonUnlaid &= ~Bit(c);
             _talonLeft &= ~Bit(c);
+            Separate(c);
+        } else if ((_talonLeft & Bit(c)) && ReachesHome(c)) {
+            _talonLeft &= ~Bit(c);
+            Separate(c);
         }
     }
 }
@@ -253,7 +271,7 @@ void Blockade::SweepColumn(int k) {
 
 bool Blockade::Lost() {
     for (;;) {
-        const Mask before = _moved, splitBefore = _split;
+        const Mask before = _moved, splitBefore = _split, unlaidBefore = _talonUnlaid;
         SweepFoundations();
         SweepTalon();
         for (int k = 0; k < COLUMNS; ++k) SweepColumn(k);
@@ -261,7 +279,7 @@ bool Blockade::Lost() {
         bool complete = true;
         for (int reach : _reach) complete = complete && reach == RANKS;
         if (complete) return false;
-        if (_moved == before && _split == splitBefore) return true;
+        if (_moved == before && _split == splitBefore && _talonUnlaid == unlaidBefore) return true;
     }
 }
 

@@ -82,6 +82,21 @@ Position HomeUnderARider(bool fiveInTheStock) {
     return p;
 }
 
+// The Four of Clubs lies on its Three, its other red Five and both black Sixes; the Five of
+// Hearts in the stock can go home, but never into a column, so it can never take the Four.
+// With the Six of Spades in the stock, the Five lands on it.
+Position HostThatOnlyGoesHome(bool sixInTheStock) {
+    Position p;
+    BuildFoundations(p, 2, 4, 4, 5);
+    p.tableau[0] = Column(sixInTheStock ? "[6C 5D 3C] 4C" : "[6C 6S 5D 3C] 4C");
+    p.tableau[1] = Column("KH QS JH TS 9H 8S 7H");
+    p.tableau[2] = Column("KD QC JD TC 9D 8C 7D");
+    p.tableau[3] = Column("KS QH JS TH 9S 8H 7S");
+    p.tableau[4] = Column("KC QD JC TD 9C 8D 7C");
+    p.stock = Cards(sixInTheStock ? "5H 5C 6D 6H 6S" : "5H 5C 6D 6H");
+    return p;
+}
+
 TEST(DeadEndRiders, CraftedPositions) {
     struct Case {
         const char* name;
@@ -95,6 +110,8 @@ TEST(DeadEndRiders, CraftedPositions) {
         {"a rider moving onto a twin lower in its column", TwinBelowInTheSameColumn(), false},
         {"a card that moves on but never goes home under its rider", HomeUnderARider(false), true},
         {"the same when the rider has somewhere to go", HomeUnderARider(true), false},
+        {"a host in the stock that can only go home", HostThatOnlyGoesHome(false), true},
+        {"the same when it can be laid in a column", HostThatOnlyGoesHome(true), false},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.position.Check(), "") << c.name;

@@ -11,7 +11,7 @@
 // are first moves made strictly before, at earlier steps of the line; so, by induction over
 // the steps of any line, every first move the line makes is gathered. Alongside, `reach[s]`
 // counts the cards of suit s that can get home: those home now, then each next card of the
-// suit once it is gathered (it reaches its foundation no sooner than its first move, and
+// suit once it can (see below: it reaches its foundation no sooner than its first move, and
 // after the card below it). A won line brings every card home, so a suit that can never be
 // completed proves the position lost.
 //
@@ -37,6 +37,20 @@
 //
 // A card coming down from its foundation needs the next card of its suit to have come down
 // first, if that one is home, and a place in a column by rule 2.
+//
+// Moving with a run is a move, but it does not take a card off the card under it. So for a
+// face-up card on another face-up card the test also gathers its first separation from that
+// card (`split`): the first time it moves as the lowest card of a run, onto the other card
+// that fits under it (which is then on top of a column: the card on it has separated from
+// it, or, in the talon or home, it has moved), or the first time it goes home (the card on
+// it has separated from it, and the card below it in its suit got home). For every other
+// card the first move is a separation. Wherever the rules above need a card "to have moved
+// off" another one (so that the other is on top, ready to take a card or to go home), they
+// ask for its separation. A card gets home no sooner than its separation, nor before the
+// card lying on it now has separated from it (it is on top when it goes). A card that can
+// only ride along with the run under it then leaves the card it lies on covered: a Seven of
+// Clubs on the Eight of Diamonds that nothing else can take keeps that Eight from the Seven
+// of Spades for good, and keeps it from going home wherever it moves.
 //
 // Everything else that could narrow the moves is left out, which can only gather more: cards
 // in the talon are taken as reachable whenever they are needed (but see rule 1), any card in
@@ -64,10 +78,15 @@ public:
 
 private:
     bool Moved(Mask need) const { return (_moved & need) == need; }
+    bool Split(Mask need) const { return (_split & need) == need; }
     bool ReachesHome(CardId c) const { return RankOf(c) <= _reach[std::size_t(SuitOf(c))]; }
-    Mask HostNeed(CardId host, CardId z) const;
+    bool HostReady(CardId host, CardId z) const;
     bool CanLand(CardId z) const;
-    void Gather(CardId c);
+    bool IsBare(CardId host) const;
+    bool CanSplit(int column, int index) const;
+    void Gather(CardId c) { _moved |= Bit(c); }
+    void Separate(CardId c);
+    void Reach(int suit);
     void SweepFoundations();
     void SweepTalon();
     void SweepColumn(int column);
@@ -77,18 +96,17 @@ private:
     std::array<std::uint8_t, CARDS> _at;
     // What must have moved before the card can leave its place: the card on it.
     std::array<Mask, CARDS> _cover;
-    // What must have moved before the card can take another on it: in a column the card
-    // on it, elsewhere the card itself.
+    // What must have separated from the card before it can take another on it: in a column
+    // the card on it, elsewhere the card itself (whose move is a separation).
     std::array<Mask, CARDS> _bare;
-    // What must have moved before each card but a King can land on each of its two hosts; a
-    // card's own bit where it never can (no card needs itself to have moved before its first
-    // move).
-    std::array<std::array<Mask, 2>, CARDS> _hostNeed;
     std::array<Mask, COLUMNS> _inColumn{};
     Mask _bottoms = 0;  // the bottom cards of the columns that hold cards
     bool _emptyNow = false;
-    Mask _talonLeft = 0;  // the cards of the talon not gathered yet
+    Mask _talonLeft = 0;    // the cards of the talon not gathered yet
+    Mask _talonUnlaid = 0;  // and those not yet laid in a column
+    Mask _talon = 0;
     Mask _moved = 0;
+    Mask _split = 0;  // within `_moved`
     std::array<int, SUITS> _reach{};
 };
 
@@ -125,25 +143,28 @@ Blockade::Blockade(const Board& board) : _board(board) {
         _cover[c] = j + 1 < waste ? Bit(board.TalonCard(j + 1)) : 0;
         _talonLeft |= Bit(c);
     }
-    for (int suit = 0; suit < SUITS; ++suit) {
-        const bool red = suit == 1 || suit == 2;
-        const int first = red ? 0 : 1, second = red ? 3 : 2;
-        for (int rank = 0; rank < KING; ++rank) {
-            const auto z = CardId(suit * RANKS + rank);
-            _hostNeed[z][0] = HostNeed(CardId(first * RANKS + rank + 1), z);
-            _hostNeed[z][1] = HostNeed(CardId(second * RANKS + rank + 1), z);
-        }
-    }
+    _talon = _talonUnlaid = _talonLeft;
 }
 
-// What must have moved before `host` can be on top of a column, ready to take `z`, at z's
-// first move.
-Mask Blockade::HostNeed(CardId host, CardId z) const {
+// Whether `host` can be on top of a column, ready to take `z`, at z's first move: the card
+// on it has separated from it. (Asked when needed rather than laid out for every card, which
+// cost more than the rounds that use it.)
+bool Blockade::HostReady(CardId host, CardId z) const {
     if (SameColumn(_at[host], _at[z])) {
-        if (_at[host] < _at[z]) return Bit(z);  // under z, which has not moved
-        return _bare[host] | Bit(host);
+        if (_at[host] < _at[z]) return false;  // under z, which has not moved
+        // Above z, which is face down: it has left the column too, maybe riding on a run.
+        if (!(_moved & Bit(host))) return false;
     }
-    return _bare[host];
+    return IsBare(host);
+}
+
+// Whether a card can be on top of a column, free to take another: the card on it has
+// separated from it; a card of the talon has been laid in a column (going home is not
+// enough: to take a card it would then come down, which needs a place in a column too); a
+// card home has come down.
+bool Blockade::IsBare(CardId host) const {
+    if (_talon & Bit(host)) return !(_talonUnlaid & Bit(host));
+    return Split(_bare[host]);
 }
 
 // Whether z, as the lowest card of a run, has somewhere in a column to go.
@@ -151,16 +172,38 @@ bool Blockade::CanLand(CardId z) const {
     if (RankOf(z) == KING) {
         if (_emptyNow) return true;
         const Mask own = _at[z] < IN_TALON ? _inColumn[_at[z] >> 5] : 0;
-        return (_moved & _bottoms & ~own) != 0;
+        return (_split & _bottoms & ~own) != 0;
     }
-    return Moved(_hostNeed[z][0]) || Moved(_hostNeed[z][1]);
+    const int rank = RankOf(z) + 1;
+    const bool red = IsRed(z);
+    return HostReady(CardId((red ? 0 : 1) * RANKS + rank), z) ||
+           HostReady(CardId((red ? 3 : 2) * RANKS + rank), z);
 }
 
-void Blockade::Gather(CardId c) {
+// Whether the face-up card at `index` of `column`, lying on a face-up card, can move off it
+// as the lowest card of a run: onto the other card that fits under it, wherever that is (it
+// may even lie lower in the same column, once the cards on it have gone).
+bool Blockade::CanSplit(int column, int index) const {
+    const CardId under = _board.CardAt(column, index - 1);
+    const int suit = SuitOf(under);
+    const int twinSuit = suit == 0 ? 3 : suit == 3 ? 0 : suit == 1 ? 2 : 1;
+    return IsBare(CardId(twinSuit * RANKS + RankOf(under)));
+}
+
+void Blockade::Separate(CardId c) {
     _moved |= Bit(c);
-    const int suit = SuitOf(c);
+    _split |= Bit(c);
+    Reach(SuitOf(c));
+}
+
+// A card gets home once it has moved off the card under it and the card on it now has
+// separated from it (which may come later: each separation asks again for every suit).
+void Blockade::Reach(int suit) {
     auto& reach = _reach[std::size_t(suit)];
-    while (reach < RANKS && (_moved & Bit(suit * RANKS + reach))) ++reach;
+    for (; reach < RANKS; ++reach) {
+        const auto c = std::size_t(suit * RANKS + reach);
+        if (!(_split & Bit(int(c))) || !Split(_cover[c])) break;
+    }
 }
 
 void Blockade::SweepFoundations() {
@@ -170,43 +213,57 @@ void Blockade::SweepFoundations() {
             const auto c = CardId(suit * RANKS + rank);
             if (_moved & Bit(c)) continue;
             if (!Moved(_cover[c]) || !CanLand(c)) break;
-            Gather(c);
+            Separate(c);
         }
 }
 
 void Blockade::SweepTalon() {
-    for (Mask left = _talonLeft; left; left &= left - 1) {
+    for (Mask left = _talonUnlaid; left; left &= left - 1) {
         const auto c = CardId(__builtin_ctzll(left));
-        if (Moved(_cover[c]) && (ReachesHome(c) || CanLand(c))) {
-            Gather(c);
+        if (!Moved(_cover[c])) continue;
+        if (CanLand(c)) {
+            _talonUnlaid &= ~Bit(c);
             _talonLeft &= ~Bit(c);
+            Separate(c);
+        } else if ((_talonLeft & Bit(c)) && ReachesHome(c)) {
+            _talonLeft &= ~Bit(c);
+            Separate(c);
         }
     }
 }
 
 void Blockade::SweepColumn(int k) {
     const Mask all = _inColumn[std::size_t(k)];
-    if ((_moved & all) == all) return;
+    if ((_split & all) == all) return;
     const int length = _board.ColumnLength(k), down = _board.FaceDownIn(k);
-    // A face-up card moves with the run from the lowest face-up card that can land.
+    // A face-up card moves with the run from the lowest face-up card that can land; that
+    // one moves off the card under it, the cards it carries do not.
     int carried = length;
     for (int i = down; i < length; ++i)
         if (CanLand(_board.CardAt(k, i))) {
             carried = i;
             break;
         }
-    // From the top down: a card under others needs the one on it to have moved.
+    for (int i = carried + 1; i < length; ++i) Gather(_board.CardAt(k, i));
+    // From the top down: a card under others needs the one on it to have separated from it.
+    // A face-up card on a face-up card separates by moving on to the other card that fits
+    // under it, or by going home.
     for (int i = length - 1; i >= 0; --i) {
         const CardId c = _board.CardAt(k, i);
-        if (_moved & Bit(c)) continue;
+        if (_split & Bit(c)) continue;
         const bool up = i >= down;
-        if (up && i >= carried) {
-            Gather(c);
+        const bool onTop = Split(_cover[c]);
+        if (up && i > down && i > carried) {
+            if (CanSplit(k, i) || (onTop && ReachesHome(c))) Separate(c);
             continue;
         }
-        if (!Moved(_cover[c])) break;
+        if (up && i == carried) {
+            Separate(c);
+            continue;
+        }
+        if (!onTop) break;
         if (ReachesHome(c) || (!up && CanLand(c)))
-            Gather(c);
+            Separate(c);
         else
             break;
     }
@@ -214,14 +271,15 @@ void Blockade::SweepColumn(int k) {
 
 bool Blockade::Lost() {
     for (;;) {
-        const Mask before = _moved;
+        const Mask before = _moved, splitBefore = _split, unlaidBefore = _talonUnlaid;
         SweepFoundations();
         SweepTalon();
         for (int k = 0; k < COLUMNS; ++k) SweepColumn(k);
+        for (int suit = 0; suit < SUITS; ++suit) Reach(suit);
         bool complete = true;
         for (int reach : _reach) complete = complete && reach == RANKS;
         if (complete) return false;
-        if (_moved == before) return true;
+        if (_moved == before && _split == splitBefore && _talonUnlaid == unlaidBefore) return true;
     }
 }
 

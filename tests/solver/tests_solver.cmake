@@ -9,6 +9,7 @@ add_executable(quenlow_solver_tests
   ${CMAKE_CURRENT_LIST_DIR}/DealsSolvedTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReferenceSearchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeadEndTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeadEndRidersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AsyncSolverTest.cpp
 )
 target_include_directories(quenlow_solver_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)

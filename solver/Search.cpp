@@ -10,10 +10,6 @@ namespace {
 // or a card taken from the talon. Between such moves cards only shift between columns and
 // foundations, which gives the test little new: asked at every position it cost more time
 // than it saved, and asked also after the safe moves home it decided no more deals.
-// Drawing one without a limit on turn-overs every card of the talon is always in reach, and
-// the test seldom finds a dead end after the deal: there it is asked only at the start (on a
-// thousand random deals it called lost one position in ninety of those it was asked, and
-// without it the search, a third faster, decided more of them).
 bool MayHaveDied(const Move& move, const Undo& undo) {
     return undo.revealed || move.kind == MoveKind::TalonToColumn || move.kind == MoveKind::TalonToFoundation;
 }
@@ -26,7 +22,6 @@ constexpr std::uint32_t CLOCK_EVERY = 1024;
 Search::Search(const Position& position, bool plain)
     : _board(position),
       _table(0),
-      _askDeadEnd(position.drawThree || position.vegas),
       _fileDuties(!position.drawThree || position.vegas) {
     _board.SetPlain(plain);
 }
@@ -99,7 +94,7 @@ Search::Progress Search::Run(std::uint64_t stateLimit, std::chrono::steady_clock
             TakeLine(move, undo, autoBegin);
             return Progress::Won;
         }
-        if (!IsNew() || (_askDeadEnd && MayHaveDied(move, undo) && ProvenDead(_board))) {
+        if (!IsNew() || (MayHaveDied(move, undo) && ProvenDead(_board))) {
             RevertSafeMoves(autoBegin);
             _board.Revert(move, undo);
             continue;

@@ -48,7 +48,6 @@ private:
 
     Board _board;
     TranspositionTable _table;
-    bool _askDeadEnd;  // after the start (see Search.cpp)
     bool _fileDuties;  // positions with a duty (see IsNew)
     std::uint64_t _unfiled = 0;
     bool _begun = false;

@@ -76,7 +76,7 @@ bool BestFirst::Begin() {
         for (const AutoMove& a : _autos) _line.push_back({a.move, a.undo.card});
         return true;
     }
-    _table.Insert(_board.Key(), _board.TurnOversLeft());
+    _table.Insert(_board.Key(), _board.Level());
     _nodes.push_back({});
     _path.push_back({0, {}, {}, 0});
     _lowest = _open.size();
@@ -114,11 +114,11 @@ BestFirst::Progress BestFirst::Run(std::uint64_t stateLimit, std::chrono::steady
             bool fresh;
             if (!_board.HasDuty()) {
                 fresh =
-                    _table.Insert(_board.Key(), _board.TurnOversLeft()) != TranspositionTable::Visit::Seen;
+                    _table.Insert(_board.Key(), _board.Level()) != TranspositionTable::Visit::Seen;
             } else {
                 // As in the depth-first search.
-                fresh = !_table.Contains(_board.Key(), _board.TurnOversLeft()) &&
-                        _table.Insert(_board.DutyKey(), _board.TurnOversLeft()) !=
+                fresh = !_table.Contains(_board.Key(), _board.Level()) &&
+                        _table.Insert(_board.DutyKey(), _board.Level()) !=
                             TranspositionTable::Visit::Seen;
             }
             // The dead-end test is left to the complete search: here, looking only for a win,

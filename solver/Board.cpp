@@ -5,6 +5,9 @@
 namespace solver::detail {
 namespace {
 
+// Keys that differ in these bits only are filed at the same place in the table.
+constexpr std::uint64_t HIGH_BITS = ~((std::uint64_t(1) << 34) - 1);
+
 constexpr std::uint64_t SplitMix(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -157,17 +160,37 @@ std::uint64_t Board::PosHash() const { return PosHash(_pos, _talonLength); }
 std::uint64_t Board::PosHash(int pos, int talonLength) const {
     // Without a limit on turn-overs, a pointer at a multiple of the draw count (or at the end)
     // can reach the start and the start can reach it, by draws and turn-overs alone: the two
-    // are one position. Drawing one, every pointer is.
-    if (_unlimited && (pos % _drawCount == 0 || pos == talonLength)) pos = 0;
-    return Z().pos[std::size_t(pos)];
+    // are one position. Drawing one, every pointer is. Drawing three, the other pointers
+    // fall into two more classes, each filed as one position at the level of its earliest
+    // pointer (see Level); the classes differ in the high bits only, so that a look at all
+    // three costs one trip to memory.
+    if (!_unlimited) return Z().pos[std::size_t(pos)];
+    return Z().pos[std::size_t(PointerClass(pos, talonLength))] & HIGH_BITS;
+}
+
+int Board::PointerClass(int pos, int talonLength) const {
+    if (pos % _drawCount == 0 || pos == talonLength) return 0;
+    return pos % _drawCount;
+}
+
+int Board::Level() const {
+    // A pointer reaches every later pointer of its class by draws, and the end and the start
+    // by drawing on and turning over: an earlier one can do all that a later one can, and
+    // every pointer all that the start can.
+    if (!_unlimited) return _turnOversLeft < 2 ? _turnOversLeft : 2;
+    if (PointerClass(_pos, _talonLength) == 0) return 0;
+    return (MAX_TALON - 1 - _pos) / _drawCount;
+}
+
+std::uint64_t Board::KeyInClass(int pointerClass) const {
+    return Key() ^ PosHash() ^ (Z().pos[std::size_t(pointerClass)] & HIGH_BITS);
 }
 
 std::uint64_t Board::DutyKey() const {
     // Only the high bits differ from the plain key: the table files both at the same place,
     // so that looking up one and then the other costs one trip to memory.
-    constexpr std::uint64_t HIGH = ~((std::uint64_t(1) << 34) - 1);
     const std::size_t kind = _afterDescent ? 2 : _landOrHome ? 1 : 0;
-    return Key() ^ (Z().duty[std::size_t(_landColumn)][kind] & HIGH);
+    return Key() ^ (Z().duty[std::size_t(_landColumn)][kind] & HIGH_BITS);
 }
 
 std::uint64_t Board::KeyAfter(const Move& move) const {

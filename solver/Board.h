@@ -104,8 +104,19 @@ public:
     // Told apart from the same position without the duty, which can do all it can and more.
     std::uint64_t DutyKey() const;
 
-    // The position's hash, the columns taken in any order; the turn-overs left are not in it.
+    // The position's hash, the columns taken in any order; the level is not in it.
     std::uint64_t Key() const { return _columnSum ^ _foundationHash ^ _talonHash ^ PosHash(); }
+    // What the table keeps with the key (TranspositionTable.h): a position at a higher level
+    // can do all that the same position at a lower one can. In Vegas games the turn-overs
+    // left; drawing three without a limit, how early in its class the waste's pointer stands.
+    int Level() const;
+    // Drawing three without a limit, the class of the waste's pointer: 0 when it can reach the
+    // start and the start can reach it, otherwise its place after the last multiple of three.
+    // A position in any class can do all that it can in class 0. Always 0 otherwise.
+    int PointerClass() const { return _unlimited ? PointerClass(_pos, _talonLength) : 0; }
+    bool HasPointerClasses() const { return _unlimited && _drawCount > 1; }
+    // The key of this position with its pointer in another class.
+    std::uint64_t KeyInClass(int pointerClass) const;
     int TurnOversLeft() const { return _turnOversLeft; }
     // The key the position will have after `move`, before the safe moves home that follow
     // it: where the table will be looked at next, so that it can be fetched early.
@@ -188,6 +199,7 @@ private:
     void SetFoundation(int suit, int count);
     std::uint64_t PosHash() const;
     std::uint64_t PosHash(int pos, int talonLength) const;
+    int PointerClass(int pos, int talonLength) const;
 
     std::array<std::array<CardId, MAX_COLUMN>, COLUMNS> _column{};
     std::array<std::uint8_t, COLUMNS> _length{};

@@ -41,15 +41,20 @@ void Search::TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t la
 // positions are not filed, which halves the table. Drawing one, cards laid from the talon
 // and brought down from the foundations reach the same position with a duty again and
 // again, and the table must hold them.
+// A position is passed over, too, when it has been seen with its pointer earlier in its
+// class, or (a pointer in class 0) in another class (Board::Level).
 bool Search::IsNew() {
-    const int left = _board.TurnOversLeft();
-    if (!_board.HasDuty()) return _table.Insert(_board.Key(), left) != TranspositionTable::Visit::Seen;
-    if (_table.Contains(_board.Key(), left)) return false;
+    const int level = _board.Level();
+    if (_board.HasPointerClasses() && _board.PointerClass() == 0 &&
+        (_table.Contains(_board.KeyInClass(1), 0) || _table.Contains(_board.KeyInClass(2), 0)))
+        return false;
+    if (!_board.HasDuty()) return _table.Insert(_board.Key(), level) != TranspositionTable::Visit::Seen;
+    if (_table.Contains(_board.Key(), level)) return false;
     if (!_fileDuties) {
         ++_unfiled;
         return true;
     }
-    return _table.Insert(_board.DutyKey(), left) != TranspositionTable::Visit::Seen;
+    return _table.Insert(_board.DutyKey(), level) != TranspositionTable::Visit::Seen;
 }
 
 bool Search::Begin() {
@@ -59,7 +64,7 @@ bool Search::Begin() {
         for (const AutoMove& a : _autos) _line.push_back({a.move, a.undo.card});
         return true;
     }
-    _table.Insert(_board.Key(), _board.TurnOversLeft());
+    _table.Insert(_board.Key(), _board.Level());
     _frames.push_back({});
     if (!ProvenDead(_board)) _board.Generate(_moves);
     return false;

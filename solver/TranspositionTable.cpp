@@ -6,11 +6,10 @@ namespace solver::detail {
 namespace {
 
 constexpr std::uint64_t FIRST_SIZE = 1u << 14;
-// The low two bits of a slot hold the turn-overs left plus one, so that 0 is an empty slot.
-constexpr std::uint64_t LOW = 3;
+constexpr std::uint64_t LOW = (std::uint64_t(1) << TranspositionTable::LEVEL_BITS) - 1;
 
-std::uint64_t Slot(std::uint64_t key, int turnOversLeft) {
-    return (key & ~LOW) | std::uint64_t(std::clamp(turnOversLeft, 0, 2) + 1);
+std::uint64_t Slot(std::uint64_t key, int level) {
+    return (key & ~LOW) | std::uint64_t(std::clamp(level, 0, TranspositionTable::MAX_LEVEL) + 1);
 }
 
 }  // namespace
@@ -26,22 +25,22 @@ void TranspositionTable::Grow() {
     _mask = _slots.size() - 1;
     for (std::uint64_t slot : old) {
         if (slot == 0) continue;
-        std::uint64_t i = (slot >> 2) & _mask;
+        std::uint64_t i = (slot >> LEVEL_BITS) & _mask;
         while (_slots[i] != 0) i = (i + 1) & _mask;
         _slots[i] = slot;
     }
 }
 
-bool TranspositionTable::Contains(std::uint64_t key, int turnOversLeft) const {
-    const std::uint64_t slot = Slot(key, turnOversLeft);
-    for (std::uint64_t i = (key >> 2) & _mask; _slots[i] != 0; i = (i + 1) & _mask)
+bool TranspositionTable::Contains(std::uint64_t key, int level) const {
+    const std::uint64_t slot = Slot(key, level);
+    for (std::uint64_t i = (key >> LEVEL_BITS) & _mask; _slots[i] != 0; i = (i + 1) & _mask)
         if ((_slots[i] & ~LOW) == (key & ~LOW)) return (_slots[i] & LOW) >= (slot & LOW);
     return false;
 }
 
-TranspositionTable::Visit TranspositionTable::Insert(std::uint64_t key, int turnOversLeft) {
-    const std::uint64_t slot = Slot(key, turnOversLeft);
-    std::uint64_t i = (key >> 2) & _mask;
+TranspositionTable::Visit TranspositionTable::Insert(std::uint64_t key, int level) {
+    const std::uint64_t slot = Slot(key, level);
+    std::uint64_t i = (key >> LEVEL_BITS) & _mask;
     while (_slots[i] != 0) {
         if ((_slots[i] & ~LOW) == (key & ~LOW)) {
             if ((_slots[i] & LOW) >= (slot & LOW)) return Visit::Seen;

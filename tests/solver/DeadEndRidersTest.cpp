@@ -4,7 +4,6 @@
 // it must never call lost a position that the walk wins.
 #include <cstdio>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -154,90 +153,20 @@ TEST(DeadEndRiders, DISABLED_NeverOnTheWinningLinesOfThousandsOfDeals) {
     std::printf("positions checked: %d\n", CheckWinningLines(1000, 4000, 400'000));
 }
 
-std::string KeyOf(const Position& p) {
-    std::string key;
-    for (const auto& column : p.tableau) {
-        for (const auto& c : column) key += char(c.card.suit * 13 + c.card.number + (c.faceUp ? 64 : 0));
-        key += '|';
-    }
-    for (const auto& f : p.foundations)
-        key += char('a' + f.size()), key += char(f.empty() ? 'x' : 'a' + f[0].suit);
-    for (auto c : p.waste) key += char(c.suit * 13 + c.number);
-    key += '|';
-    for (auto c : p.stock) key += char(c.suit * 13 + c.number);
-    key += char('0' + p.turnOversUsed);
-    return key;
-}
-
-// Every step the game allows: a face-up card of a column, the waste's top or a foundation's
-// top onto any pile, a draw, a turn-over. The table refuses what the rules refuse.
-std::vector<SolutionStep> EveryStep(const Position& p) {
-    std::vector<SolutionStep> steps;
-    const auto anywhere = [&](rules::CardSerialized card, PileRef from) {
-        for (int t = 0; t < solver::COLUMNS; ++t)
-            steps.push_back({SolutionStep::Kind::Move, card, from, {PileRef::Kind::Tableau, t}});
-        for (int f = 0; f < solver::FOUNDATIONS; ++f)
-            steps.push_back({SolutionStep::Kind::Move, card, from, {PileRef::Kind::Foundation, f}});
-    };
-    for (int c = 0; c < solver::COLUMNS; ++c)
-        for (const auto& cc : p.tableau[std::size_t(c)])
-            if (cc.faceUp) anywhere(cc.card, {PileRef::Kind::Tableau, c});
-    if (!p.waste.empty()) anywhere(p.waste.back(), {PileRef::Kind::Waste, 0});
-    for (int f = 0; f < solver::FOUNDATIONS; ++f)
-        if (!p.foundations[std::size_t(f)].empty())
-            anywhere(p.foundations[std::size_t(f)].back(), {PileRef::Kind::Foundation, f});
-    steps.push_back({SolutionStep::Kind::Draw, {}, {}, {}});
-    steps.push_back({SolutionStep::Kind::TurnOver, {}, {}, {}});
-    return steps;
-}
-
-// Won when some line of legal steps wins within `limit` positions, otherwise undecided or
-// lost: it takes no shortcut at all.
-Verdict WalkOfTheRules(const Position& start, std::size_t limit) {
-    std::unordered_set<std::string> seen{KeyOf(start)};
-    std::vector<Position> open{start};
-    while (!open.empty()) {
-        const Position p = std::move(open.back());
-        open.pop_back();
-        if (p.IsWon()) return Verdict::Won;
-        for (const SolutionStep& step : EveryStep(p)) {
-            solver::Table table(p);
-            if (!table.Apply(step) || !seen.insert(KeyOf(table.GetPosition())).second) continue;
-            if (seen.size() > limit) return Verdict::Undecided;
-            open.push_back(table.GetPosition());
-        }
-    }
-    return Verdict::Lost;
-}
-
-// A deal with each suit's cards below `home` on its foundation, the face-down cards above
-// them kept: few cards, many of them face down.
-Position SmallDeal(int seed, int home, bool drawThree, bool vegas) {
-    Position p = Position::FromDeal(Deal("random", seed, 0), drawThree, vegas);
-    const auto low = [&](rules::CardSerialized c) { return c.number < home; };
-    for (auto& column : p.tableau) {
-        std::erase_if(column, [&](const solver::ColumnCard& c) { return low(c.card); });
-        if (!column.empty()) column.back().faceUp = true;
-    }
-    std::erase_if(p.stock, low);
-    BuildFoundations(p, home, home, home, home);
-    return p;
-}
-
 // Random play through small deals, every mode: each position called lost is walked by the
 // rules alone, which must not win it.
 TEST(DeadEndRiders, AgreesWithAWalkOfTheRules) {
     int dead = 0, confirmed = 0;
     for (int seed = 1; seed <= 100; ++seed) {
         const bool drawThree = seed % 2 == 0, vegas = seed % 3 == 0;
-        const Position start = SmallDeal(seed, 4 + seed % 4, drawThree, vegas);
+        const Position start = DealWithLowCardsHome(seed, 4 + seed % 4, drawThree, vegas);
         ASSERT_EQ(start.Check(), "") << seed;
         std::vector<Position> passed;
         PlayRandomly(start, 150, unsigned(seed), &passed);
         for (std::size_t i = 0; i < passed.size(); ++i) {
             if (!Dead(passed[i])) continue;
             ++dead;
-            const Verdict truth = WalkOfTheRules(passed[i], 10'000);
+            const Verdict truth = WalkOfTheRules(passed[i], 10'000, false, Walk::DepthFirst);
             EXPECT_NE(truth, Verdict::Won) << "seed " << seed << " step " << i;
             confirmed += truth == Verdict::Lost;
             break;  // what follows a lost position is lost too

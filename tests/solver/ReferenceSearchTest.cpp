@@ -6,9 +6,7 @@
 // the rules. The walk knows one thing more, or it would never end: a card that no card left
 // could ever lie on (both next-lower cards of the other colour home, and the card two lower
 // of its colour in the other suit) never comes back down from its foundation.
-#include <deque>
 #include <random>
-#include <unordered_set>
 
 #include <gtest/gtest.h>
 
@@ -23,80 +21,6 @@ using solver::PileRef;
 using solver::Position;
 using solver::SolutionStep;
 using solver::Verdict;
-
-std::string KeyOf(const Position& p) {
-    std::string key;
-    for (const auto& column : p.tableau) {
-        for (const auto& c : column) key += char(c.card.suit * 13 + c.card.number + (c.faceUp ? 64 : 0));
-        key += '|';
-    }
-    for (const auto& f : p.foundations)
-        key += char(f.empty() ? 'x' : 'a' + f[0].suit), key += char('a' + f.size());
-    for (auto c : p.waste) key += char(c.suit * 13 + c.number);
-    key += '|';
-    for (auto c : p.stock) key += char(c.suit * 13 + c.number);
-    key += char('0' + p.turnOversUsed);
-    return key;
-}
-
-bool IsRedSuit(int suit) { return suit == 1 || suit == 2; }
-
-int HomeCount(const Position& p, int suit) {
-    for (const auto& f : p.foundations)
-        if (!f.empty() && f[0].suit == suit) return int(f.size());
-    return 0;
-}
-
-bool NothingCanLieOn(const Position& p, rules::CardSerialized card) {
-    if (card.number <= 1) return true;
-    for (int suit = 0; suit < 4; ++suit) {
-        if (suit == card.suit) continue;
-        const int needed = IsRedSuit(suit) == IsRedSuit(card.suit) ? card.number - 1 : card.number;
-        if (HomeCount(p, suit) < needed) return false;
-    }
-    return true;
-}
-
-std::vector<SolutionStep> LegalSteps(const Position& p) {
-    std::vector<SolutionStep> steps;
-    const auto to = [&](rules::CardSerialized card, PileRef from) {
-        for (int t = 0; t < solver::COLUMNS; ++t)
-            steps.push_back({SolutionStep::Kind::Move, card, from, {PileRef::Kind::Tableau, t}});
-        for (int f = 0; f < solver::FOUNDATIONS; ++f)
-            steps.push_back({SolutionStep::Kind::Move, card, from, {PileRef::Kind::Foundation, f}});
-    };
-    for (int c = 0; c < solver::COLUMNS; ++c)
-        for (const auto& cc : p.tableau[std::size_t(c)])
-            if (cc.faceUp) to(cc.card, {PileRef::Kind::Tableau, c});
-    if (!p.waste.empty()) to(p.waste.back(), {PileRef::Kind::Waste, 0});
-    for (int f = 0; f < solver::FOUNDATIONS; ++f) {
-        const auto& pile = p.foundations[std::size_t(f)];
-        if (!pile.empty() && !NothingCanLieOn(p, pile.back()))
-            to(pile.back(), {PileRef::Kind::Foundation, f});
-    }
-    if (!p.stock.empty()) steps.push_back({SolutionStep::Kind::Draw, p.stock.back(), {}, {}});
-    steps.push_back({SolutionStep::Kind::TurnOver, {}, {}, {}});
-    return steps;
-}
-
-// Won, lost, or undecided past `limit` positions.
-Verdict Reference(const Position& start, std::size_t limit) {
-    std::unordered_set<std::string> seen{KeyOf(start)};
-    std::deque<Position> open{start};
-    while (!open.empty()) {
-        const Position p = std::move(open.front());
-        open.pop_front();
-        if (p.IsWon()) return Verdict::Won;
-        for (const SolutionStep& step : LegalSteps(p)) {
-            solver::Table table(p);
-            if (!table.Apply(step)) continue;
-            if (!seen.insert(KeyOf(table.GetPosition())).second) continue;
-            if (seen.size() > limit) return Verdict::Undecided;
-            open.push_back(table.GetPosition());
-        }
-    }
-    return Verdict::Lost;
-}
 
 // The cards above each suit's foundation dealt at random: into a column (face up on a card
 // it builds on, otherwise turning the column's face-up cards down under it), or into the
@@ -144,7 +68,7 @@ TEST(SolverReference, AgreesWithAPlainSearchOnSmallPositions) {
     for (int round = 0; round < 40; ++round) {
         const Position p = RandomSmallPosition(random, 10, 40, round % 3 == 0);
         ASSERT_EQ(p.Check(), "") << round;
-        const Verdict truth = Reference(p, 15'000);
+        const Verdict truth = WalkOfTheRules(p, 15'000, true, Walk::BreadthFirst);
         const solver::Result r = SolveWithin(p, 1'000'000);
         const std::string what = "round " + std::to_string(round) +
                                  (p.drawThree ? " draw three" : " draw one") + (p.vegas ? " Vegas" : "");
@@ -181,20 +105,6 @@ TEST(SolverReference, AgreesWithThePlainSearchOnDeals) {
         }
     EXPECT_GT(compared, 40);
     EXPECT_GT(lost, 4);
-}
-
-// A deal of the game with each suit's cards below `home` on its foundation: the columns keep
-// their face-down cards above the ones taken out, the stock its order.
-Position DealWithLowCardsHome(int seed, int home, bool drawThree, bool vegas) {
-    Position p = Position::FromDeal(Deal("random", seed, 0), drawThree, vegas);
-    const auto low = [&](rules::CardSerialized c) { return c.number < home; };
-    for (auto& column : p.tableau) {
-        std::erase_if(column, [&](const solver::ColumnCard& c) { return low(c.card); });
-        if (!column.empty()) column.back().faceUp = true;
-    }
-    std::erase_if(p.stock, low);
-    BuildFoundations(p, home, home, home, home);
-    return p;
 }
 
 // Larger positions than the breadth-first walk can decide, against the plain search: the

@@ -1,9 +1,11 @@
 #include "SolverFixtures.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "rules/Deals.h"
 #include "rules/MoveRule.h"
@@ -235,6 +237,104 @@ solver::Position PlayRandomly(const solver::Position& p, int steps, unsigned see
         if (!table.Apply(step)) throw std::logic_error("a legal step refused: " + solver::StepText(step));
     }
     return table.GetPosition();
+}
+
+namespace {
+
+std::string KeyOf(const solver::Position& p) {
+    std::string key;
+    for (const auto& column : p.tableau) {
+        for (const auto& c : column) key += char(c.card.suit * 13 + c.card.number + (c.faceUp ? 64 : 0));
+        key += '|';
+    }
+    for (const auto& f : p.foundations)
+        key += char(f.empty() ? 'x' : 'a' + f[0].suit), key += char('a' + f.size());
+    for (auto c : p.waste) key += char(c.suit * 13 + c.number);
+    key += '|';
+    for (auto c : p.stock) key += char(c.suit * 13 + c.number);
+    key += char('0' + p.turnOversUsed);
+    return key;
+}
+
+bool IsRedSuit(int suit) { return suit == 1 || suit == 2; }
+
+int HomeCount(const solver::Position& p, int suit) {
+    for (const auto& f : p.foundations)
+        if (!f.empty() && f[0].suit == suit) return int(f.size());
+    return 0;
+}
+
+bool NothingCanLieOn(const solver::Position& p, rules::CardSerialized card) {
+    if (card.number <= 1) return true;
+    for (int suit = 0; suit < 4; ++suit) {
+        if (suit == card.suit) continue;
+        const int needed = IsRedSuit(suit) == IsRedSuit(card.suit) ? card.number - 1 : card.number;
+        if (HomeCount(p, suit) < needed) return false;
+    }
+    return true;
+}
+
+// Every step the rules may allow; the table refuses the others.
+std::vector<solver::SolutionStep> EveryStep(const solver::Position& p, bool keepSafeCardsHome) {
+    using solver::PileRef;
+    using solver::SolutionStep;
+    std::vector<SolutionStep> steps;
+    const auto anywhere = [&](rules::CardSerialized card, PileRef from) {
+        for (int t = 0; t < solver::COLUMNS; ++t)
+            steps.push_back({SolutionStep::Kind::Move, card, from, {PileRef::Kind::Tableau, t}});
+        for (int f = 0; f < solver::FOUNDATIONS; ++f)
+            steps.push_back({SolutionStep::Kind::Move, card, from, {PileRef::Kind::Foundation, f}});
+    };
+    for (int c = 0; c < solver::COLUMNS; ++c)
+        for (const auto& cc : p.tableau[std::size_t(c)])
+            if (cc.faceUp) anywhere(cc.card, {PileRef::Kind::Tableau, c});
+    if (!p.waste.empty()) anywhere(p.waste.back(), {PileRef::Kind::Waste, 0});
+    for (int f = 0; f < solver::FOUNDATIONS; ++f) {
+        const auto& pile = p.foundations[std::size_t(f)];
+        if (!pile.empty() && !(keepSafeCardsHome && NothingCanLieOn(p, pile.back())))
+            anywhere(pile.back(), {PileRef::Kind::Foundation, f});
+    }
+    if (!p.stock.empty()) steps.push_back({SolutionStep::Kind::Draw, p.stock.back(), {}, {}});
+    steps.push_back({SolutionStep::Kind::TurnOver, {}, {}, {}});
+    return steps;
+}
+
+}  // namespace
+
+solver::Verdict WalkOfTheRules(const solver::Position& start, std::size_t limit, bool keepSafeCardsHome,
+                               Walk order) {
+    std::unordered_set<std::string> seen{KeyOf(start)};
+    std::deque<solver::Position> open{start};
+    while (!open.empty()) {
+        solver::Position p;
+        if (order == Walk::BreadthFirst) {
+            p = std::move(open.front());
+            open.pop_front();
+        } else {
+            p = std::move(open.back());
+            open.pop_back();
+        }
+        if (p.IsWon()) return solver::Verdict::Won;
+        for (const solver::SolutionStep& step : EveryStep(p, keepSafeCardsHome)) {
+            solver::Table table(p);
+            if (!table.Apply(step) || !seen.insert(KeyOf(table.GetPosition())).second) continue;
+            if (seen.size() > limit) return solver::Verdict::Undecided;
+            open.push_back(table.GetPosition());
+        }
+    }
+    return solver::Verdict::Lost;
+}
+
+solver::Position DealWithLowCardsHome(int seed, int home, bool drawThree, bool vegas) {
+    solver::Position p = solver::Position::FromDeal(Deal("random", seed, 0), drawThree, vegas);
+    const auto low = [&](rules::CardSerialized c) { return c.number < home; };
+    for (auto& column : p.tableau) {
+        std::erase_if(column, [&](const solver::ColumnCard& c) { return low(c.card); });
+        if (!column.empty()) column.back().faceUp = true;
+    }
+    std::erase_if(p.stock, low);
+    BuildFoundations(p, home, home, home, home);
+    return p;
 }
 
 solver::Result SolveWithin(const solver::Position& position, std::uint64_t states) {

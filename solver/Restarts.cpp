@@ -1,0 +1,53 @@
+#include "solver/Restarts.h"
+
+#include <algorithm>
+
+namespace solver::detail {
+namespace {
+
+// The random part of a look's priority: enough to reorder positions a card or two apart,
+// so that each look still follows the cards it turns over. On the winnable deals that a
+// single look did not win within a million positions, 3 found the most wins (2 and 6 a few
+// fewer).
+constexpr int JITTER = 3;
+
+BestFirst::Order LookOrder(std::uint64_t seed) {
+    BestFirst::Order order;
+    order.weighBuried = true;
+    order.jitter = JITTER;
+    order.seed = seed;
+    return order;
+}
+
+}  // namespace
+
+std::uint64_t Restarts::Luby(std::uint64_t n) {
+    // Where n ends a block of 2^k - 1 terms, the term is 2^(k-1); otherwise the sequence
+    // repeats from the start within the block.
+    for (;;) {
+        std::uint64_t size = 1;  // 2^k - 1, the first block size that holds n
+        while (size < n) size = 2 * size + 1;
+        if (size == n) return (size + 1) / 2;
+        n -= size / 2;
+    }
+}
+
+Restarts::Restarts(const Position& position, std::uint64_t unit)
+    : _look(position, true, LookOrder(1)), _unit(std::max<std::uint64_t>(unit, 1)) {}
+
+Restarts::Progress Restarts::Run(std::uint64_t stateLimit, std::chrono::steady_clock::time_point deadline,
+                                 const std::atomic<bool>* cancel) {
+    for (;;) {
+        if (States() >= stateLimit) return Progress::Paused;
+        const std::uint64_t budget = _unit * Luby(_run);
+        const std::uint64_t limit = std::min(budget, stateLimit - _spent);
+        const Progress p = _look.Run(limit, deadline, cancel);
+        if (p != Progress::Paused) return p;
+        if (_look.States() < budget) return Progress::Paused;  // stopped by the caller's limits
+        _spent += _look.States();
+        ++_run;
+        _look.Restart(_run);
+    }
+}
+
+}  // namespace solver::detail

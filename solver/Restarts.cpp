@@ -5,11 +5,12 @@
 namespace solver::detail {
 namespace {
 
-// The random part of a look's priority: enough to reorder positions a card or two apart,
-// so that each look still follows the cards it turns over. On the winnable deals that a
-// single look did not win within a million positions, 3 found the most wins (2 and 6 a few
-// fewer).
-constexpr int JITTER = 3;
+// The random part of a look's priority: up to three face-down cards' worth, so that looks
+// part ways early and often. On the winnable deals that a single look did not win within a
+// million positions (46 deals drawing one and three), looks with up to 3 won 33 of them in
+// two million positions in all, 6 won 34, 12 to 40 won 36 to 38, most of them within the
+// first 200,000 positions with 12.
+constexpr int JITTER = 12;
 
 BestFirst::Order LookOrder(std::uint64_t seed) {
     BestFirst::Order order;

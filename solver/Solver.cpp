@@ -156,8 +156,8 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
     // also proves losses. The first look goes first, alone, for a short while, then the
     // restarts; then the three take turns, the depth-first search taking most. Before the
     // restarts, the first look also took a ninth of the budget, and 97.3 % of the random deals
-    // drawing one and 92.9 % drawing three were decided within a second; with them, 97.7 % and
-    // 95.0 %.
+    // drawing one and 92.9 % drawing three were decided within a second; with them, 98.2 % and
+    // 95.3 %.
     constexpr std::uint64_t firstAlone = 20'000;
     constexpr std::uint64_t firstChunk = 6'000;
     constexpr std::uint64_t chunk = 50'000;

@@ -8,7 +8,6 @@ constexpr int PRIORITIES = 512;
 // Other weights (and the talon's length as a third term) were tried on a thousand random
 // deals; none found more wins within a second.
 constexpr int FACE_DOWN_WEIGHT = 4;
-constexpr int BURIED_WEIGHT = 3;
 
 }  // namespace
 
@@ -22,7 +21,9 @@ BestFirst::BestFirst(const Position& position, bool streamlined, const Order& or
 
 void BestFirst::Restart(std::uint64_t seed) {
     _board = _start;
-    _random = seed * 0x9E3779B97F4A7C15ULL + 0x2545F4914F6CDD1DULL;  // never 0, as xorshift needs
+    constexpr std::uint64_t ODD = 0x2545F4914F6CDD1DULL;
+    _random = seed * 0x9E3779B97F4A7C15ULL + ODD;
+    if (_random == 0) _random = ODD;  // xorshift would stay at 0
     _table = TranspositionTable(0);
     _nodes.clear();
     for (auto& open : _open) open.clear();
@@ -37,21 +38,6 @@ void BestFirst::Restart(std::uint64_t seed) {
 int BestFirst::Priority() {
     // A face-down card costs more than a card not yet home: turning them over is what wins.
     int p = FACE_DOWN_WEIGHT * _board.FaceDownCount() + (CARDS - _board.HomeCount());
-    if (_order.weighBuried) {
-        for (int c = 0; c < COLUMNS; ++c) {
-            const int down = _board.FaceDownIn(c), length = _board.ColumnLength(c);
-            for (int i = 0; i < down; ++i) {
-                const CardId card = _board.CardAt(c, i);
-                for (int j = i + 1; j < length; ++j) {
-                    const CardId above = _board.CardAt(c, j);
-                    if (SuitOf(above) == SuitOf(card) && RankOf(above) > RankOf(card)) {
-                        p += BURIED_WEIGHT;
-                        break;
-                    }
-                }
-            }
-        }
-    }
     if (_order.jitter > 0) {
         _random ^= _random << 13;
         _random ^= _random >> 7;

@@ -22,9 +22,6 @@ public:
 
     // How the look orders the positions it has found.
     struct Order {
-        // A face-down card under a higher card of its own suit costs more: that card must
-        // find another place in the columns before the face-down one can go home.
-        bool weighBuried = false;
         // Up to this much is added at random to each position's priority: looks that differ
         // in their seed then try different lines first.
         int jitter = 0;

@@ -6,15 +6,14 @@ namespace solver::detail {
 namespace {
 
 // The random part of a look's priority: up to three face-down cards' worth, so that looks
-// part ways early and often. On the winnable deals that a single look did not win within a
-// million positions (46 deals drawing one and three), looks with up to 3 won 33 of them in
-// two million positions in all, 6 won 34, 12 to 40 won 36 to 38, most of them within the
-// first 200,000 positions with 12.
+// part ways early and often. Within a second, with up to 8, 12 and 20: drawing three 95.2,
+// 95.6 and 95.0 % of the random deals decided; with up to 3 (and a cost for cards buried under
+// higher cards of their suit, which no longer helped once the looks took a larger random
+// part) 95.0 %.
 constexpr int JITTER = 12;
 
 BestFirst::Order LookOrder(std::uint64_t seed) {
     BestFirst::Order order;
-    order.weighBuried = true;
     order.jitter = JITTER;
     order.seed = seed;
     return order;

@@ -157,7 +157,7 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
     // restarts; then the three take turns, the depth-first search taking most. Before the
     // restarts, the first look also took a ninth of the budget, and 97.3 % of the random deals
     // drawing one and 92.9 % drawing three were decided within a second; with them, 98.2 % and
-    // 95.3 %.
+    // 95.6 % (seeds 1 to 1000; 96.8 -> 98.2 % and 91.7 -> 94.6 % on seeds 1001 to 2000).
     constexpr std::uint64_t firstAlone = 20'000;
     constexpr std::uint64_t firstChunk = 6'000;
     constexpr std::uint64_t chunk = 50'000;

@@ -55,7 +55,6 @@ TEST(SolverRestarts, ARestartedLookGoesAsANewOne) {
     for (const bool drawThree : {false, true}) {
         const Position p = Position::FromDeal(Deal("random", 3, 0), drawThree, false);
         BestFirst::Order order;
-        order.weighBuried = true;
         order.jitter = 12;
         order.seed = 5;
         BestFirst fresh(p, true, order);

@@ -153,8 +153,10 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
     // which finds most wins in a few hundred positions; short best-first looks restarted
     // with random tie-breaks (Restarts.h), which find most of the wins the first look misses
     // within their first few hundred positions; and the complete depth-first search, which
-    // also proves losses. The first look goes first, alone, for a short while, then the
-    // restarts; then the three take turns, the depth-first search taking most. Before the
+    // also proves losses. The first look goes first, alone, for a short while; then the
+    // depth-first search for one turn (it wins at once some deals the first look has not,
+    // with shorter lines than the restarts find), then the restarts for a longer first turn;
+    // then the three take turns, the depth-first search taking most. Before the
     // restarts, the first look also took a ninth of the budget, and 97.3 % of the random deals
     // drawing one and 92.9 % drawing three were decided within a second; with them, 98.2 % and
     // 95.6 % (seeds 1 to 1000; 96.8 -> 98.2 % and 91.7 -> 94.6 % on seeds 1001 to 2000).
@@ -187,7 +189,8 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
         done = p == detail::BestFirst::Progress::Exhausted;
         return false;
     };
-    bool over = look(first, firstDone, firstAlone) || look(restarts, restartsDone, restartAlone);
+    bool over = look(first, firstDone, firstAlone);
+    bool firstTurn = true;
     while (!over) {
         const std::uint64_t spent = spentAll();
         if (spent >= total || std::chrono::steady_clock::now() >= deadline) break;
@@ -204,7 +207,8 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
             break;
         }
         over = look(first, firstDone, first.States() + firstChunk) ||
-               look(restarts, restartsDone, restarts.States() + restartChunk);
+               look(restarts, restartsDone, restarts.States() + (firstTurn ? restartAlone : restartChunk));
+        firstTurn = false;
     }
     result.states = spentAll();
     if (result.verdict == Verdict::Won) {

@@ -27,8 +27,8 @@
 // some 2.1 (drawing three) to 2.3 (drawing one) million positions a second, so a budget of
 // a second stops on the time before the default count of positions.
 //
-// On the game's random deals, a second each: drawing one 97.0 % are decided (won or proven
-// lost), drawing three 92.2 %; the rest need from a few million to well over forty million
+// On the game's random deals, a second each: drawing one 98.1 % are decided (won or proven
+// lost), drawing three 94.3 %; the rest need from a few million to well over forty million
 // positions (quenlow-solve --batch, see the README).
 #pragma once
 

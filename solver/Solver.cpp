@@ -159,7 +159,10 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
     // then the three take turns, the depth-first search taking most. Before the
     // restarts, the first look also took a ninth of the budget, and 97.3 % of the random deals
     // drawing one and 92.9 % drawing three were decided within a second; with them, 98.2 % and
-    // 95.6 % (seeds 1 to 1000; 96.8 -> 98.2 % and 91.7 -> 94.6 % on seeds 1001 to 2000).
+    // 95.5 % (seeds 1 to 1000; 96.8 -> 98.3 % and 91.7 -> 94.7 % on seeds 1001 to 2000).
+    // Turns of 3,000 positions for the restarts decided fewer deals drawing three (95.1 %);
+    // turns of 12,000 to 25,000, or the first look's turns given to the restarts, no more:
+    // what the restarts win more, the depth-first search then lacks the time to prove lost.
     constexpr std::uint64_t firstAlone = 20'000;
     constexpr std::uint64_t firstChunk = 6'000;
     constexpr std::uint64_t chunk = 50'000;

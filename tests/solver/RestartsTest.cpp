@@ -1,8 +1,8 @@
 // The restarted looks for a win: the schedule of their lengths, a look begun anew that keeps
 // nothing of what it found, the lines they win with, and where they stop.
-#include <gtest/gtest.h>
-
 #include <chrono>
+
+#include <gtest/gtest.h>
 
 #include "SolverFixtures.h"
 #include "solver/BestFirst.h"
@@ -36,7 +36,8 @@ bool SameLine(const std::vector<Played>& a, const std::vector<Played>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const auto &x = a[i].move, &y = b[i].move;
-        if (a[i].card != b[i].card || x.kind != y.kind || x.from != y.from || x.to != y.to || x.index != y.index)
+        if (a[i].card != b[i].card || x.kind != y.kind || x.from != y.from || x.to != y.to ||
+            x.index != y.index)
             return false;
     }
     return true;

@@ -11,14 +11,39 @@ constexpr int FACE_DOWN_WEIGHT = 4;
 
 }  // namespace
 
-BestFirst::BestFirst(const Position& position, bool streamlined) : _board(position), _table(0) {
+BestFirst::BestFirst(const Position& position, bool streamlined, const Order& order)
+    : _board(position), _start(position), _order(order), _table(0) {
     _board.SetStreamlined(streamlined);
+    _start.SetStreamlined(streamlined);
     _open.resize(PRIORITIES);
+    Restart(order.seed);
 }
 
-int BestFirst::Priority() const {
+void BestFirst::Restart(std::uint64_t seed) {
+    _board = _start;
+    constexpr std::uint64_t ODD = 0x2545F4914F6CDD1DULL;
+    _random = seed * 0x9E3779B97F4A7C15ULL + ODD;
+    if (_random == 0) _random = ODD;  // xorshift would stay at 0
+    _table = TranspositionTable(0);
+    _nodes.clear();
+    for (auto& open : _open) open.clear();
+    _lowest = 0;
+    _path.clear();
+    _autos.clear();
+    _line.clear();
+    _begun = false;
+    _expanding = false;
+}
+
+int BestFirst::Priority() {
     // A face-down card costs more than a card not yet home: turning them over is what wins.
-    const int p = FACE_DOWN_WEIGHT * _board.FaceDownCount() + (CARDS - _board.HomeCount());
+    int p = FACE_DOWN_WEIGHT * _board.FaceDownCount() + (CARDS - _board.HomeCount());
+    if (_order.jitter > 0) {
+        _random ^= _random << 13;
+        _random ^= _random >> 7;
+        _random ^= _random << 17;
+        p += int(_random % std::uint64_t(_order.jitter + 1));
+    }
     return p < PRIORITIES ? p : PRIORITIES - 1;
 }
 

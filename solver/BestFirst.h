@@ -20,7 +20,20 @@ class BestFirst {
 public:
     enum class Progress { Won, Exhausted, Paused, Cancelled };
 
-    BestFirst(const Position& position, bool streamlined);
+    // How the look orders the positions it has found.
+    struct Order {
+        // Up to this much is added at random to each position's priority: looks that differ
+        // in their seed then try different lines first.
+        int jitter = 0;
+        std::uint64_t seed = 0;
+    };
+
+    BestFirst(const Position& position, bool streamlined, const Order& order);
+    BestFirst(const Position& position, bool streamlined) : BestFirst(position, streamlined, Order()) {}
+
+    // Starts again from the position, with nothing found yet and the order reseeded: a look
+    // that has gone wrong early is often better begun anew than followed on.
+    void Restart(std::uint64_t seed);
 
     // Runs until a win, the end of the positions, `stateLimit` positions in all, the deadline
     // or the cancel flag; a later call goes on from there.
@@ -44,7 +57,7 @@ private:
     };
 
     bool Begin();
-    int Priority() const;
+    int Priority();
     void PlaySafeMoves();
     void RevertSafeMoves(std::size_t begin);
     void GoTo(std::uint32_t node);
@@ -53,6 +66,9 @@ private:
     void TakeLine(const Move& lastMove, const Undo& lastUndo, std::size_t lastAutoBegin);
 
     Board _board;
+    Board _start;
+    Order _order;
+    std::uint64_t _random = 0;
     TranspositionTable _table;
     std::vector<Node> _nodes;
     std::vector<std::vector<std::uint32_t>> _open;  // by priority, lowest first; last in, first out

@@ -6,6 +6,7 @@
 
 #include "solver/BestFirst.h"
 #include "solver/CardText.h"
+#include "solver/Restarts.h"
 #include "solver/Search.h"
 #include "solver/Table.h"
 
@@ -148,40 +149,57 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
                                                : std::chrono::steady_clock::time_point::max();
     const std::uint64_t total = limits.maxStates > 0 ? limits.maxStates : ~std::uint64_t(0);
 
-    // Two searches take turns: the best-first look for a win over a streamlined board, which
-    // finds most wins in a few hundred positions, and the complete depth-first search, which
-    // also proves losses. The look for a win goes first, alone, for a short while; then it
-    // gets about a ninth of what is left. The deals it has not won by then are mostly won
-    // by the depth-first search or lost: on random deals given two million positions each, an
-    // even share left 6 % of them undecided drawing one and 11.7 % drawing three, a ninth
-    // 5.2 % and 10.2 %, and none at all no better than a ninth.
+    // Three searches take turns: the best-first look for a win over a streamlined board,
+    // which finds most wins in a few hundred positions; short best-first looks restarted
+    // with random tie-breaks (Restarts.h), which find most of the wins the first look misses
+    // within their first few hundred positions; and the complete depth-first search, which
+    // also proves losses. The first look goes first, alone, for a short while; then the
+    // depth-first search for one turn (it wins at once some deals the first look has not,
+    // with shorter lines than the restarts find), then the restarts for a longer first turn;
+    // then the three take turns, the depth-first search taking most. Before the
+    // restarts, the first look also took a ninth of the budget, and 97.3 % of the random deals
+    // drawing one and 92.9 % drawing three were decided within a second; with them, 98.2 % and
+    // 95.5 % (seeds 1 to 1000; 96.8 -> 98.3 % and 91.7 -> 94.7 % on seeds 1001 to 2000).
+    // Turns of 3,000 positions for the restarts decided fewer deals drawing three (95.1 %);
+    // turns of 12,000 to 25,000, or the first look's turns given to the restarts, no more:
+    // what the restarts win more, the depth-first search then lacks the time to prove lost.
     constexpr std::uint64_t firstAlone = 20'000;
     constexpr std::uint64_t firstChunk = 6'000;
     constexpr std::uint64_t chunk = 50'000;
+    constexpr std::uint64_t restartAlone = 20'000;
+    constexpr std::uint64_t restartChunk = 6'000;
+    constexpr std::uint64_t restartUnit = 100;
     detail::BestFirst first(position, true);
+    detail::Restarts restarts(position, restartUnit);
     detail::Search proof(position);
-    bool firstDone = false;
-    std::uint64_t firstTarget = std::min(total, firstAlone), proofTarget = 0;
-    for (;;) {
-        const std::uint64_t spent = first.States() + proof.States();
-        if (spent >= total || std::chrono::steady_clock::now() >= deadline) break;
-        if (!firstDone) {
-            const auto p =
-                first.Run(std::min(firstTarget, first.States() + (total - spent)), deadline, cancel);
-            if (p == detail::BestFirst::Progress::Won) {
-                result.verdict = Verdict::Won;
-                line = &first.Line();
-                break;
-            }
-            if (p == detail::BestFirst::Progress::Cancelled) {
-                result.cancelled = true;
-                break;
-            }
-            firstDone = p == detail::BestFirst::Progress::Exhausted;
+    bool firstDone = false, restartsDone = false;
+    const auto spentAll = [&] { return first.States() + restarts.States() + proof.States(); };
+    // Runs a look for a win up to `target` of its own positions; true when the solve is over.
+    const auto look = [&](auto& search, bool& done, std::uint64_t target) {
+        if (done) return false;
+        const std::uint64_t spent = spentAll();
+        if (spent >= total) return true;
+        const auto p = search.Run(std::min(target, search.States() + (total - spent)), deadline, cancel);
+        if (p == detail::BestFirst::Progress::Won) {
+            result.verdict = Verdict::Won;
+            line = &search.Line();
+            return true;
         }
-        const std::uint64_t room = total - std::min(total, first.States() + proof.States());
-        proofTarget = proof.States() + std::min(room, firstDone ? room : chunk);
-        const auto p = proof.Run(proofTarget, deadline, cancel);
+        if (p == detail::BestFirst::Progress::Cancelled) {
+            result.cancelled = true;
+            return true;
+        }
+        done = p == detail::BestFirst::Progress::Exhausted;
+        return false;
+    };
+    bool over = look(first, firstDone, firstAlone);
+    bool firstTurn = true;
+    while (!over) {
+        const std::uint64_t spent = spentAll();
+        if (spent >= total || std::chrono::steady_clock::now() >= deadline) break;
+        const std::uint64_t room = total - spent;
+        const bool alone = firstDone && restartsDone;
+        const auto p = proof.Run(proof.States() + std::min(room, alone ? room : chunk), deadline, cancel);
         if (p == detail::Search::Progress::Won || p == detail::Search::Progress::Exhausted) {
             result.verdict = p == detail::Search::Progress::Won ? Verdict::Won : Verdict::Lost;
             line = &proof.Line();
@@ -191,9 +209,11 @@ Result Solve(const Position& position, const Limits& limits, const std::atomic<b
             result.cancelled = true;
             break;
         }
-        firstTarget = first.States() + firstChunk;
+        over = look(first, firstDone, first.States() + firstChunk) ||
+               look(restarts, restartsDone, restarts.States() + (firstTurn ? restartAlone : restartChunk));
+        firstTurn = false;
     }
-    result.states = first.States() + proof.States();
+    result.states = spentAll();
     if (result.verdict == Verdict::Won) {
         StepWriter writer(position);
         for (const auto& played : *line) writer.Play(played);

@@ -2,9 +2,11 @@
 // Won with the steps of a solution, Lost when no sequence of legal moves wins, or
 // Undecided when the budget of time or positions runs out (or the search is cancelled).
 //
-// Two searches take turns on one budget. A best-first search over a streamlined set of
-// moves looks for a win, the position with the fewest face-down cards first: alone at the
-// start, then on a ninth of the budget. A depth-first walk of every position the game's
+// Three searches take turns on one budget. A best-first search over a streamlined set of
+// moves looks for a win, the position with the fewest face-down cards first; then short
+// looks of the same kind, each with its own random tie-break, are restarted again and again
+// (each alone for a while at the start, then together on about a fifth of the budget). A
+// depth-first walk of every position the game's
 // rules reach, each visited once (a table of hashed positions, columns taken in any order,
 // so that positions that differ only in the order of their columns count as one), finds
 // wins and proves losses. Cards that no other card can still need go home at once; the
@@ -25,8 +27,8 @@
 // some 2.1 (drawing three) to 2.3 (drawing one) million positions a second, so a budget of
 // a second stops on the time before the default count of positions.
 //
-// On the game's random deals, a second each: drawing one 97.0 % are decided (won or proven
-// lost), drawing three 92.2 %; the rest need from a few million to well over forty million
+// On the game's random deals, a second each: drawing one 98.1 % are decided (won or proven
+// lost), drawing three 94.3 %; the rest need from a few million to well over forty million
 // positions (quenlow-solve --batch, see the README).
 #pragma once
 

@@ -6,6 +6,7 @@ list(APPEND QUENLOW_SOLVER_SOURCES
   solver/CardText.cpp
   solver/DeadEnd.cpp
   solver/Position.cpp
+  solver/Restarts.cpp
   solver/Search.cpp
   solver/Solver.cpp
   solver/Table.cpp

@@ -11,6 +11,7 @@ add_executable(quenlow_solver_tests
   ${CMAKE_CURRENT_LIST_DIR}/DeadEndTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeadEndRidersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AsyncSolverTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RestartsTest.cpp
 )
 target_include_directories(quenlow_solver_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 target_link_libraries(quenlow_solver_tests PRIVATE quenlow_solver quenlow_rules GTest::gtest GTest::gtest_main)

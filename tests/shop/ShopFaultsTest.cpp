@@ -195,7 +195,13 @@ TEST_F(ShopFaultsTest, TheFirstPurchaseWaitsForTheStoredListsAndKeepsWhatTheyHel
     std::string secret;
     {
         auto run = Start();
-        run->Script("wait 4\nonline wait\nquit");
+        run->Script("wait 4\nonline wait");
+        // The day's bonus, offered to a new player once the cloud has answered, is claimed
+        // now: offered again at the next start, it could come over the shop (a busy machine
+        // brings it only then).
+        ASSERT_TRUE(run->FramesUntil([&run] { return run->Dump()["bonus"]["known"].get<bool>(); }));
+        if (run->Dump()["bonus"]["offered"].get<bool>()) run->Script("bonus");
+        run->Script("quit");
         secret = ReadBytes(Data() / "cloud-secret");
         while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r')) secret.pop_back();
     }

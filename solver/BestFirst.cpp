@@ -1,5 +1,7 @@
 #include "solver/BestFirst.h"
 
+#include "solver/DeadEnd.h"
+
 namespace solver::detail {
 namespace {
 
@@ -146,8 +148,7 @@ BestFirst::Progress BestFirst::Run(std::uint64_t stateLimit, std::chrono::steady
                         _table.Insert(_board.DutyKey(), _board.Level()) !=
                             TranspositionTable::Visit::Seen;
             }
-            // The dead-end test is left to the complete search: here, looking only for a win,
-            // it cost more positions a second than the dead ends it spared.
+            if (fresh && _order.askDeadEnd && MayHaveDied(move, undo) && ProvenDead(_board)) fresh = false;
             if (fresh) {
                 _nodes.push_back({_expanded, depth, move});
                 Push(std::uint32_t(_nodes.size() - 1), Priority());

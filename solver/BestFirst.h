@@ -26,6 +26,10 @@ public:
         // in their seed then try different lines first.
         int jitter = 0;
         std::uint64_t seed = 0;
+        // Positions the dead-end test proves lost are left out (see SafeMoves.h). The first
+        // look does without: on the deals it wins in a few hundred positions the test would
+        // cost more than the search (the median deal took 2.5 times as long with it).
+        bool askDeadEnd = false;
     };
 
     BestFirst(const Position& position, bool streamlined, const Order& order);

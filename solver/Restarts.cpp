@@ -16,6 +16,9 @@ BestFirst::Order LookOrder(std::uint64_t seed) {
     BestFirst::Order order;
     order.jitter = JITTER;
     order.seed = seed;
+    // Drawing three, on seeds 1 to 2000 within a second, 59 deals were left undecided
+    // without the dead-end test and 55 with it; drawing one 20 and 19.
+    order.askDeadEnd = true;
     return order;
 }
 

@@ -31,6 +31,16 @@ inline void RevertSafeMoves(Board& board, std::vector<AutoMove>& autos, std::siz
     }
 }
 
+// The static test that proves a position lost from the cards alone (DeadEnd.h) is asked
+// for a new position when its move may have brought a dead end about: a card turned over,
+// or a card taken from the talon. Between such moves cards only shift between columns and
+// foundations, which gives the test little new: asked at every position it cost more time
+// than it saved, and asked also after the safe moves home it decided no more deals. The
+// restarted looks for a win (Restarts.h) ask it too: it spares them the dead subtrees.
+inline bool MayHaveDied(const Move& move, const Undo& undo) {
+    return undo.revealed || move.kind == MoveKind::TalonToColumn || move.kind == MoveKind::TalonToFoundation;
+}
+
 // The path's moves (the first frame is the start and has none), each followed by the safe
 // moves it set off, then the last move and its safe moves. A Frame has `move`, `undo` and
 // `autoBegin`, the first of its safe moves in `autos`.

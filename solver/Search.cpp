@@ -5,15 +5,6 @@
 namespace solver::detail {
 namespace {
 
-// The static test that proves a position lost from the cards alone (DeadEnd.h) is asked
-// for a new position when its move may have brought a dead end about: a card turned over,
-// or a card taken from the talon. Between such moves cards only shift between columns and
-// foundations, which gives the test little new: asked at every position it cost more time
-// than it saved, and asked also after the safe moves home it decided no more deals.
-bool MayHaveDied(const Move& move, const Undo& undo) {
-    return undo.revealed || move.kind == MoveKind::TalonToColumn || move.kind == MoveKind::TalonToFoundation;
-}
-
 // The clock is read once in this many moves: often enough to stop within a millisecond.
 constexpr std::uint32_t CLOCK_EVERY = 1024;
 

@@ -270,10 +270,10 @@ void Board::Do(const Move& move, Undo& undo) {
         } else if (move.kind == MoveKind::ColumnToColumn && move.index == 0) {
             _landColumn = std::int8_t(move.from);  // a King must come into the emptied column
             _landOrHome = false;
-        } else if (move.kind == MoveKind::TalonToColumn && _drawCount == 1 && _unlimited) {
+        } else if (move.kind == MoveKind::TalonToColumn && TalonAllInReach()) {
             _landColumn = std::int8_t(move.to);
             _landOrHome = false;
-        } else if (move.kind == MoveKind::FoundationToColumn && _drawCount == 1 && _unlimited) {
+        } else if (move.kind == MoveKind::FoundationToColumn && TalonAllInReach()) {
             _landColumn = std::int8_t(move.to);
             _landOrHome = false;
             _afterDescent = true;
@@ -356,7 +356,7 @@ bool Board::IsWon() const {
         if (_down[std::size_t(c)] != 0) return false;
     // With every column a face-up run, the lowest card left is always on top of its column
     // or, drawing one without a limit, in reach in the stock: it goes home, and so on.
-    return _talonLength == 0 || (_drawCount == 1 && _unlimited);
+    return _talonLength == 0 || TalonAllInReach();
 }
 
 }  // namespace solver::detail

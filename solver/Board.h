@@ -152,6 +152,10 @@ private:
     bool IsSafeHome(CardId card) const;
     static bool IsSafeHomeWith(const std::array<std::uint8_t, SUITS>& foundation, CardId card);
     bool TurnOverAllowed() const { return _turnOversLeft > 0; }
+    // Drawing one without a limit on turn-overs, every card of the talon is in reach at any
+    // time: the talon is a set, and cards laid from it or brought down from the foundations
+    // have a duty.
+    bool TalonAllInReach() const { return _drawCount == 1 && _unlimited; }
     template <class Visit>
     void ForEachReachable(Visit visit) const;
     // Where the cards that moves may use lie, gathered once per position.

@@ -68,7 +68,7 @@ bool Board::FindSafeMove(Move& move) const {
     // Drawing one, taking the waste's top card leaves every other card of the stock and the
     // waste as reachable as before; with no turn-over left, the rest of this last pass is
     // also unchanged. Drawing one without a limit, every card of the talon is in reach.
-    const bool allInReach = _drawCount == 1 && _unlimited;
+    const bool allInReach = TalonAllInReach();
     const bool topIsFree = _drawCount == 1 || !TurnOverAllowed();
     for (int i = 0; i < _talonLength; ++i) {
         if (!allInReach && !(topIsFree && i + 1 == _pos)) continue;
@@ -240,7 +240,7 @@ void Board::AddTalonMoves(const Scan& scan, std::vector<Move>& moves) const {
     const int firstEmpty = scan.firstEmpty;
     // Drawing one without a limit, a card laid from the talon has a duty: only worth it when
     // a card could then be built on it.
-    const bool laidWithDuty = _drawCount == 1 && _unlimited;
+    const bool laidWithDuty = TalonAllInReach();
     ForEachReachable([&](int pointer, bool turnOver) {
         const CardId card = _talon[std::size_t(pointer - 1)];
         const std::int16_t cost = turnOver ? COST_TURN_OVER : 0;
@@ -369,7 +369,7 @@ void Board::AddColumnMoves(const Scan& scan, std::vector<Move>& moves) const {
     // straight home again could carry nothing that is not home. After a descent another may
     // follow onto any column.
     const int descentTarget = _afterDescent ? -1 : scan.onlyTarget;
-    const bool descentWithDuty = _drawCount == 1 && _unlimited;
+    const bool descentWithDuty = TalonAllInReach();
     for (int suit = 0; suit < SUITS; ++suit) {
         const int count = _foundation[std::size_t(suit)];
         if (count == 0) continue;

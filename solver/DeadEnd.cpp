@@ -184,10 +184,7 @@ bool Blockade::CanLand(CardId z) const {
 // as the lowest card of a run: onto the other card that fits under it, wherever that is (it
 // may even lie lower in the same column, once the cards on it have gone).
 bool Blockade::CanSplit(int column, int index) const {
-    const CardId under = _board.CardAt(column, index - 1);
-    const int suit = SuitOf(under);
-    const int twinSuit = suit == 0 ? 3 : suit == 3 ? 0 : suit == 1 ? 2 : 1;
-    return IsBare(CardId(twinSuit * RANKS + RankOf(under)));
+    return IsBare(TwinOf(_board.CardAt(column, index - 1)));
 }
 
 void Blockade::Separate(CardId c) {

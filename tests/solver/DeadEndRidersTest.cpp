@@ -16,9 +16,7 @@
 namespace {
 
 using namespace solvertest;
-using solver::PileRef;
 using solver::Position;
-using solver::SolutionStep;
 using solver::Verdict;
 
 bool Dead(const Position& p) { return solver::detail::ProvenDead(solver::detail::Board(p)); }

@@ -17,9 +17,7 @@
 namespace {
 
 using namespace solvertest;
-using solver::PileRef;
 using solver::Position;
-using solver::SolutionStep;
 using solver::Verdict;
 
 // The cards above each suit's foundation dealt at random: into a column (face up on a card
